@@ -1,0 +1,37 @@
+#pragma once
+
+#include <compare>
+#include <cstdint>
+
+namespace vrk {
+
+// A money value or VAT rate: a signed count of ten-thousandths. Addition wraps
+// like the 64-bit integer it is stored as, so sums are exact and never undefined.
+class Currency final {
+public:
+    constexpr Currency() = default;
+    static constexpr Currency FromRaw(std::int64_t raw) { Currency c; c.m_raw = raw; return c; }
+    // Whole units, e.g. FromUnits(7) is 7.0000.
+    static constexpr Currency FromUnits(std::int64_t units) { return FromRaw(units * 10000); }
+
+    constexpr std::int64_t Raw() const { return m_raw; }
+
+    constexpr Currency operator+(Currency other) const
+    {
+        return FromRaw(static_cast<std::int64_t>(static_cast<std::uint64_t>(m_raw)
+                                                 + static_cast<std::uint64_t>(other.m_raw)));
+    }
+    constexpr Currency& operator+=(Currency other) { return *this = *this + other; }
+    constexpr Currency operator-() const
+    {
+        return FromRaw(static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(m_raw)));
+    }
+    constexpr auto operator<=>(const Currency&) const = default;
+
+private:
+    std::int64_t m_raw = 0;
+};
+
+static_assert(sizeof(Currency) == 8);
+
+} // namespace vrk

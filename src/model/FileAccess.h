@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace vrk {
+
+// Every failure to read or write a file: the message names the path and the
+// system's reason, ready to be shown to the user.
+class IoError final : public std::runtime_error {
+public:
+    IoError(const std::string& action, const std::string& path, const std::string& reason);
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+// The file system services the document uses, replaceable for tests.
+struct FileServices {
+    // Bytes available to the user on the volume holding the folder; -1 when unknown.
+    std::function<std::int64_t(const std::string& folder)> FreeBytes;
+    // The standard beep.
+    std::function<void()> Beep;
+    // Writes all bytes to an open descriptor or returns false with errno set.
+    std::function<bool(int fd, const void* data, std::size_t size)> WriteAll;
+};
+
+// The services in use; defaults use the real system (the beep does nothing
+// until the GUI installs one).
+FileServices& Services();
+// Puts the real system services back.
+void ResetServices();
+
+bool IsDocumentFile(const std::string& path);
+// Size in bytes of the file at the path, or -1 when there is none.
+std::int64_t GetFileSize(const std::string& path);
+// The first character of the path (UTF-8), a to z upper-cased.
+std::string DriveOf(const std::string& path);
+
+} // namespace vrk
