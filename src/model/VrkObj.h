@@ -100,7 +100,7 @@ private:
     void Replace(TEntryKind kind, std::uint16_t n, const TEntryRec& entry);
     void Delete(TEntryKind kind, std::uint16_t n);
 
-    TFileHeader m_header;
+    TFileHeader m_header{};
     std::vector<TEntryRec> m_rcp;
     std::vector<TEntryRec> m_pmt;
     std::string m_fileName;
