@@ -28,12 +28,17 @@ public:
     int FixedCols() const;   // 1
     int DefaultRowHeight() const;
     void SetDefaultRowHeight(int height);
+    // Width of columns not given one of their own (30).
+    int DefaultColWidth() const;
+    void SetDefaultColWidth(int width);
     int ColWidth(int col) const;
     void SetColWidth(int col, int width);
     bool RangeSelect() const;
     void SetRangeSelect(bool on);
     QColor BackgroundColor() const;
     void SetBackgroundColor(const QColor& color);
+    QColor LineColor() const;
+    void SetLineColor(const QColor& color);
 
     // A free integer kept for the owner (the current entry of the list shown).
     int Tag = 0;
@@ -41,17 +46,26 @@ public:
     // The cursor cell.
     int Col() const;
     int Row() const;
-    // Moves the cursor without asking the select-cell event.
+    // Moves the cursor without asking the select-cell event, and scrolls it into view.
     void SetCursor(int col, int row);
+    // The selected cells (left/top = first col/row, right/bottom = last, inclusive).
+    // One cell, the cursor, unless range selection extended it.
+    QRect Selection() const;
 
     // First non-fixed row shown, and the number of fully visible non-fixed rows.
     int TopRow() const;
     void SetTopRow(int row);
     int VisibleRowCount() const;
+    // First non-fixed column shown (possibly in part).
+    int LeftCol() const;
 
     // The rectangle of a cell in viewport coordinates (empty when not visible).
     QRect CellRect(int col, int row) const;
+    // The cell at a viewport position; false outside every cell.
+    bool CellAt(const QPoint& pos, int& col, int& row) const;
     void Repaint();  // repaints the whole grid
+    void InvalidateCell(int col, int row);
+    void InvalidateRow(int row);
 
     // Draws one cell; rect is the cell without its grid lines.
     std::function<void(QPainter& painter, int col, int row, const QRect& rect)> OnDrawCell;
@@ -67,7 +81,36 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    // private state is the implementer's choice
+    // Geometry in viewport coordinates. A cell is followed by its one-pixel
+    // line on the right and below.
+    int Pitch() const { return m_rowHeight + 1; }
+    int FixedWidth() const;             // column 0 with its line
+    int ColLeft(int col) const;         // unscrolled x of a non-fixed column
+    int ContentWidth() const;           // all non-fixed columns with their lines
+    int RowsThatFit() const;            // fully visible non-fixed rows at any top row
+    int MaxTopRow() const;
+    void UpdateScrollBars();
+    void ScrollIntoView(int col, int row);
+
+    // A move of the cursor by the user: asks OnSelectCell, then moves and scrolls.
+    bool MoveCursor(int col, int row);
+    void ExtendSelection(int col, int row);
+    // Clamps (col, row) to the non-fixed cells.
+    QPoint Clamped(int col, int row) const;
+
+    int m_colCount = 5;
+    int m_rowCount = 5;
+    int m_rowHeight = 20;
+    int m_defaultColWidth = 30;
+    QVector<int> m_colWidths;  // -1: the default width
+    bool m_rangeSelect = false;
+    QColor m_background = Qt::white;
+    QColor m_lineColor = QColor(128, 128, 128);
+    int m_col = 1;
+    int m_row = 1;
+    QPoint m_anchor{1, 1};   // selection corner at the cursor (col, row)
+    QPoint m_extent{1, 1};   // the other corner
+    bool m_dragging = false;
 };
 
 } // namespace vrk
