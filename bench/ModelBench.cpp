@@ -1,3 +1,156 @@
-// placeholder
+// The document on the largest file the format allows, each operation beside the
+// physical baseline it should stay close to.
+#include "MaxDocument.h"
+
 #include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <random>
+#include <sys/mman.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vrk::bench {
+namespace {
+
+const std::string& MaxFile()
+{
+    static const std::string path = TempPath("max.vx");
+    static const bool written = [] {
+        MakeMaxDocument().SaveToFile(path);
+        std::atexit([] { ::unlink(path.c_str()); });
+        return true;
+    }();
+    (void)written;
+    return path;
+}
+
+void BM_LoadMaxDocument(benchmark::State& state)
+{
+    const std::string& path = MaxFile();
+    for (auto _ : state) {
+        TVrkObj doc;
+        if (!IsDocumentFile(path))
+            state.SkipWithError("not a document");
+        doc.LoadFromFile(path);
+        benchmark::DoNotOptimize(doc.CountPmt());
+    }
+}
+BENCHMARK(BM_LoadMaxDocument)->Unit(benchmark::kMillisecond);
+
+void BM_ReadRaw(benchmark::State& state)
+{
+    // The same bytes read into memory the process has not touched before, as a
+    // load of a document needs (an anonymous mapping, released each time).
+    const std::string& path = MaxFile();
+    const auto size = static_cast<std::size_t>(GetFileSize(path));
+    for (auto _ : state) {
+        void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        char* buffer = static_cast<char*>(memory);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t got = ::read(fd, buffer + done, size - done);
+            if (got <= 0)
+                break;
+            done += static_cast<std::size_t>(got);
+        }
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer);
+        ::munmap(memory, size);
+    }
+}
+BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
+
+void BM_SaveMaxDocument(benchmark::State& state)
+{
+    TVrkObj doc = MakeMaxDocument();
+    const std::string path = TempPath("save.vx");
+    for (auto _ : state)
+        doc.SaveToFile(path);
+    ::unlink(path.c_str());
+}
+BENCHMARK(BM_SaveMaxDocument)->Unit(benchmark::kMillisecond);
+
+void BM_WriteRaw(benchmark::State& state)
+{
+    std::vector<char> bytes(176 + 76 * 131070, 'x');
+    const std::string path = TempPath("raw.vx");
+    const std::string temp = path + ".tmp";
+    for (auto _ : state) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+            state.SkipWithError("write failed");
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temp.c_str(), path.c_str());
+    }
+    ::unlink(path.c_str());
+}
+BENCHMARK(BM_WriteRaw)->Unit(benchmark::kMillisecond);
+
+void BM_CalcTotalsMax(benchmark::State& state)
+{
+    const TVrkObj doc = MakeMaxDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.CalcTotals());
+}
+BENCHMARK(BM_CalcTotalsMax)->Unit(benchmark::kMicrosecond);
+
+void BM_SumRaw(benchmark::State& state)
+{
+    std::vector<std::int64_t> values(393210);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<std::int64_t>(i * 137);
+    for (auto _ : state) {
+        std::int64_t sums[6] = {};
+        for (std::size_t i = 0; i < values.size(); i += 3) {
+            const std::size_t half = i < values.size() / 2 ? 0 : 3;
+            sums[half] += values[i];
+            sums[half + 1] += values[i + 1];
+            sums[half + 2] += values[i + 2];
+        }
+        benchmark::DoNotOptimize(sums);
+    }
+}
+BENCHMARK(BM_SumRaw)->Unit(benchmark::kMicrosecond);
+
+std::vector<std::int64_t> AmountValues()
+{
+    std::mt19937_64 random(42);
+    std::vector<std::int64_t> values(4096);
+    for (auto& v : values)
+        v = static_cast<std::int64_t>(random() % 200000000000ULL) - 100000000000LL;
+    return values;
+}
+
+void BM_FormatAmount(benchmark::State& state)
+{
+    const auto values = AmountValues();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FormatAmount(Currency::FromRaw(values[i])));
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_FormatAmount);
+
+void BM_SnprintfAmount(benchmark::State& state)
+{
+    const auto values = AmountValues();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%.2f", static_cast<double>(values[i]) / 10000.0);
+        benchmark::DoNotOptimize(std::string(text));
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_SnprintfAmount);
+
+} // namespace
+} // namespace vrk::bench
+
 BENCHMARK_MAIN();

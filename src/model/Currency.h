@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <type_traits>
 
 namespace vrk {
 
@@ -9,8 +10,10 @@ namespace vrk {
 // like the 64-bit integer it is stored as, so sums are exact and never undefined.
 class Currency final {
 public:
-    constexpr Currency() = default;
-    static constexpr Currency FromRaw(std::int64_t raw) { Currency c; c.m_raw = raw; return c; }
+    // Value-initialised (Currency()) it is zero; default-initialised it is left
+    // as it is, like the integer it wraps, so records can be read in place.
+    Currency() = default;
+    static constexpr Currency FromRaw(std::int64_t raw) { Currency c{}; c.m_raw = raw; return c; }
     // Whole units, e.g. FromUnits(7) is 7.0000.
     static constexpr Currency FromUnits(std::int64_t units) { return FromRaw(units * 10000); }
 
@@ -29,9 +32,10 @@ public:
     constexpr auto operator<=>(const Currency&) const = default;
 
 private:
-    std::int64_t m_raw = 0;
+    std::int64_t m_raw;
 };
 
 static_assert(sizeof(Currency) == 8);
+static_assert(std::is_trivial_v<Currency>);
 
 } // namespace vrk

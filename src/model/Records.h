@@ -6,6 +6,9 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 namespace vrk {
 
@@ -46,6 +49,7 @@ struct TFileHeader {
 #pragma pack(pop)
 
 static_assert(sizeof(TEntryRec) == 76);
+static_assert(std::is_trivial_v<TEntryRec> && std::is_trivial_v<TFileHeader>);
 static_assert(offsetof(TEntryRec, Day) == 0);
 static_assert(offsetof(TEntryRec, Month) == 1);
 static_assert(offsetof(TEntryRec, Year) == 2);
@@ -69,6 +73,23 @@ static_assert(offsetof(TFileHeader, HeaderLeft) == 22);
 static_assert(offsetof(TFileHeader, HeaderCenter) == 73);
 static_assert(offsetof(TFileHeader, HeaderRight) == 124);
 static_assert(offsetof(TFileHeader, PrintPageNo) == 175);
+
+// An allocator that leaves new elements default-initialised, so that a list
+// can be sized and then filled straight from the file without zeroing it first.
+template <class T>
+struct DefaultInitAllocator : std::allocator<T> {
+    template <class U>
+    struct rebind { using other = DefaultInitAllocator<U>; };
+    DefaultInitAllocator() = default;
+    template <class U>
+    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <class U>
+    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args>
+    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+};
+
+using EntryList = std::vector<TEntryRec, DefaultInitAllocator<TEntryRec>>;
 
 inline constexpr std::uint16_t kFileVersion = 32109;
 inline constexpr std::size_t kHeaderSize = sizeof(TFileHeader);

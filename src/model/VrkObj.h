@@ -93,16 +93,16 @@ public:
     std::array<std::string, 6> TotalsText() const;
 
 private:
-    std::vector<TEntryRec>& List(TEntryKind kind) { return kind == ekRcp ? m_rcp : m_pmt; }
-    const std::vector<TEntryRec>& List(TEntryKind kind) const { return kind == ekRcp ? m_rcp : m_pmt; }
+    EntryList& List(TEntryKind kind) { return kind == ekRcp ? m_rcp : m_pmt; }
+    const EntryList& List(TEntryKind kind) const { return kind == ekRcp ? m_rcp : m_pmt; }
     void Add(TEntryKind kind, const TEntryRec& entry);
     void Insert(TEntryKind kind, std::uint16_t n, const TEntryRec& entry);
     void Replace(TEntryKind kind, std::uint16_t n, const TEntryRec& entry);
     void Delete(TEntryKind kind, std::uint16_t n);
 
     TFileHeader m_header{};
-    std::vector<TEntryRec> m_rcp;
-    std::vector<TEntryRec> m_pmt;
+    EntryList m_rcp;
+    EntryList m_pmt;
     std::string m_fileName;
     bool m_modified = false;
 };

@@ -43,12 +43,14 @@ void ReadExactly(int fd, void* data, std::size_t size, const std::string& path)
     }
 }
 
-void ReadList(int fd, std::vector<TEntryRec>& list, std::size_t count, const std::string& path)
+void ReadList(int fd, EntryList& list, std::size_t count, const std::string& path)
 {
     list.resize(count);
     ReadExactly(fd, list.data(), count * sizeof(TEntryRec), path);
-    for (TEntryRec& e : list)
-        e = CopyEntry(e);  // cuts over-long texts as adding an entry does
+    for (TEntryRec& e : list) {  // over-long texts are cut as adding an entry does
+        e.Bill.Length = static_cast<std::uint8_t>(e.Bill.Size());
+        e.Desc.Length = static_cast<std::uint8_t>(e.Desc.Size());
+    }
 }
 
 // The file a save replaces: a symbolic link is followed, so the link stays.
@@ -93,8 +95,8 @@ void TVrkObj::LoadFromFile(const std::string& path)
         throw IoError("เปิดแฟ้ม", path, Reason(errno));
     TFileHeader header;
     ReadExactly(file.fd, &header, sizeof header, path);
-    std::vector<TEntryRec> rcp;
-    std::vector<TEntryRec> pmt;
+    EntryList rcp;
+    EntryList pmt;
     ReadList(file.fd, rcp, header.RcpCount, path);
     ReadList(file.fd, pmt, header.PmtCount, path);
 

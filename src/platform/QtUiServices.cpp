@@ -1,1 +1,118 @@
-// placeholder
+#include "platform/QtUiServices.h"
+
+#include "platform/FontColorDialog.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPrintDialog>
+
+namespace vrk {
+
+namespace {
+QMessageBox::Icon ToQt(MsgIcon icon)
+{
+    switch (icon) {
+    case MsgIcon::Error: return QMessageBox::Critical;
+    case MsgIcon::Warning: return QMessageBox::Warning;
+    case MsgIcon::Information: return QMessageBox::Information;
+    case MsgIcon::Question: return QMessageBox::Question;
+    case MsgIcon::None: break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// Message boxes belong to the window the user works in.
+QWidget* BoxParent() { return QApplication::activeWindow(); }
+
+// Open and save share the "*.vx" filter and default suffix; Qt's own dialog
+// accepts a typed name of a file that does not exist yet.
+void SetUpDocumentDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("*.vx (*.vx)"));
+    dialog.setDefaultSuffix(QStringLiteral("vx"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+}
+
+std::optional<QString> RunDocumentDialog(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
+}
+} // namespace
+
+void QtUiServices::PlainMessage(const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, kAppTitle, MessageTextForDisplay(text), QMessageBox::Ok,
+                    BoxParent());
+    box.exec();
+}
+
+MsgAnswer QtUiServices::MessageBox(const QString& caption, const QString& text, MsgIcon icon,
+                                   MsgButtons buttons)
+{
+    QMessageBox box(ToQt(icon), caption, MessageTextForDisplay(text), QMessageBox::NoButton,
+                    BoxParent());
+    if (buttons == MsgButtons::Ok) {
+        box.setStandardButtons(QMessageBox::Ok);
+        box.exec();
+        return MsgAnswer::Ok;
+    }
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    box.exec();
+    // A box closed by its title bar or Esc answers Cancel.
+    switch (box.standardButton(box.clickedButton())) {
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    default: return MsgAnswer::Cancel;
+    }
+}
+
+void QtUiServices::ErrorReport(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, kAppTitle, MessageTextForDisplay(text),
+                    QMessageBox::Ok, BoxParent());
+    box.exec();
+}
+
+void QtUiServices::Beep() { QApplication::beep(); }
+
+std::optional<QString> QtUiServices::OpenFileName(QWidget* parent)
+{
+    QFileDialog dialog(parent, kOpenDialogTitle);
+    SetUpDocumentDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return RunDocumentDialog(dialog);
+}
+
+std::optional<QString> QtUiServices::SaveFileName(QWidget* parent, const QString& initialName)
+{
+    QFileDialog dialog(parent, kSaveDialogTitle);
+    SetUpDocumentDialog(dialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (!initialName.isEmpty())
+        dialog.selectFile(initialName);
+    return RunDocumentDialog(dialog);
+}
+
+std::optional<ReportFont> QtUiServices::ChooseFont(QWidget* parent, const ReportFont& current)
+{
+    TFontColorDialog dialog(current, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.Result();
+}
+
+bool QtUiServices::PrintSetup(QWidget* parent, QPrinter& printer)
+{
+    QPrintDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+} // namespace vrk

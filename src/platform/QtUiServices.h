@@ -1,1 +1,24 @@
 #pragma once
+
+#include "platform/UiServices.h"
+
+namespace vrk {
+
+// The platform services on Qt's own message boxes and dialogs.
+class QtUiServices final : public IUiServices {
+public:
+    void PlainMessage(const QString& text) override;
+    MsgAnswer MessageBox(const QString& caption, const QString& text, MsgIcon icon,
+                         MsgButtons buttons) override;
+    void ErrorReport(const QString& text) override;
+    void Beep() override;
+    std::optional<QString> OpenFileName(QWidget* parent) override;
+    std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) override;
+    std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) override;
+    bool PrintSetup(QWidget* parent, QPrinter& printer) override;
+};
+
+inline const QString kOpenDialogTitle = QStringLiteral("เปิดแฟ้มจากดิสก์");
+inline const QString kSaveDialogTitle = QStringLiteral("บันทึกลงดิสก์");
+
+} // namespace vrk

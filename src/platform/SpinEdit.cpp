@@ -1,1 +1,111 @@
-// placeholder
+#include "platform/SpinEdit.h"
+
+#include "platform/UiServices.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace vrk {
+
+namespace {
+// QLineEdit's own "no limit".
+constexpr int kNoLimit = 32767;
+} // namespace
+
+TSpinEdit::TSpinEdit(QWidget* parent)
+    : QSpinBox(parent)
+{
+    connect(this, &QSpinBox::textChanged, this, &TSpinEdit::changed);
+}
+
+void TSpinEdit::SetMinValue(int value)
+{
+    setMinimum(value);
+}
+
+void TSpinEdit::SetMaxValue(int value)
+{
+    setMaximum(value);
+}
+
+int TSpinEdit::MaxLength() const
+{
+    const int length = lineEdit()->maxLength();
+    return length == kNoLimit ? 0 : length;
+}
+
+void TSpinEdit::SetMaxLength(int length)
+{
+    lineEdit()->setMaxLength(length > 0 ? length : kNoLimit);
+}
+
+int TSpinEdit::Value() const
+{
+    return valueFromText(text());
+}
+
+void TSpinEdit::SetValue(int value)
+{
+    const int clamped = std::clamp(value, minimum(), maximum());
+    setValue(clamped);
+    // setValue leaves a typed out-of-range text alone when the clamped value
+    // is already the held one.
+    const QString shown = textFromValue(clamped);
+    if (text() != shown)
+        lineEdit()->setText(shown);
+}
+
+QValidator::State TSpinEdit::validate(QString& input, int& /*pos*/) const
+{
+    if (input.size() > lineEdit()->maxLength())
+        return QValidator::Invalid;
+    QStringView digits = input;
+    if (minimum() < 0 && digits.startsWith(u'-'))
+        digits = digits.mid(1);
+    if (!std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return QValidator::Invalid;
+    // Out of range is fine while typing: "2" is on its way to "2569".
+    return digits.isEmpty() ? QValidator::Intermediate : QValidator::Acceptable;
+}
+
+int TSpinEdit::valueFromText(const QString& text) const
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    return ok ? value : minimum();
+}
+
+QString TSpinEdit::textFromValue(int value) const
+{
+    return QString::number(value);
+}
+
+void TSpinEdit::fixup(QString& input) const
+{
+    input = textFromValue(std::clamp(valueFromText(input), minimum(), maximum()));
+}
+
+void TSpinEdit::keyPressEvent(QKeyEvent* event)
+{
+    const QString typed = event->text();
+    const bool character = !typed.isEmpty() && typed.front() >= u' '
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool allowed = typed.size() == 1
+        && ((typed.front() >= u'0' && typed.front() <= u'9') || (typed.front() == u'-' && minimum() < 0));
+    if (character && !allowed) {
+        Ui().Beep();
+        return;
+    }
+    QSpinBox::keyPressEvent(event);
+}
+
+void TSpinEdit::focusOutEvent(QFocusEvent* event)
+{
+    const int typed = Value();
+    QSpinBox::focusOutEvent(event);
+    SetValue(typed);
+}
+
+} // namespace vrk

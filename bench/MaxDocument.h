@@ -1,0 +1,31 @@
+#pragma once
+
+#include "model/VrkObj.h"
+
+#include <string>
+#include <unistd.h>
+
+namespace vrk::bench {
+
+// The largest document the format allows: 65,535 receipts and 65,535 payments.
+inline TVrkObj MakeMaxDocument()
+{
+    TVrkObj doc;
+    for (int i = 0; i < 65535; ++i) {
+        const auto amount = Currency::FromRaw(1000000 + i * 137);
+        const auto vat = Currency::FromRaw((1000000 + i * 137) / 10);
+        doc.AddRcp(MakeEntry(i % 28 + 1, i % 12 + 1, 2543, "123-4567", "ขายสินค้า", amount, vat,
+                             amount + vat, Currency::FromUnits(10), false));
+        doc.AddPmt(MakeEntry(i % 28 + 1, i % 12 + 1, 2543, "765-4321", "ค่าไฟฟ้า", -amount, Currency(),
+                             -amount, Currency::FromUnits(7), true));
+    }
+    return doc;
+}
+
+// A file path in the temporary folder that is unique to this process.
+inline std::string TempPath(const char* name)
+{
+    return "/tmp/vrk-bench-" + std::to_string(::getpid()) + "-" + name;
+}
+
+} // namespace vrk::bench
