@@ -1,1 +1,340 @@
-// placeholder
+#include "Vrku.h"
+
+#include "ToolIcons.h"
+#include "docwin/VrkChild.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vrk {
+
+TfrmMain* frmMain = nullptr;
+
+namespace {
+
+struct ToolButtonSpec {
+    int X;
+    const char* Name;
+    const char* Icon;
+    const char* Hint;
+    void (TfrmMain::*Handler)();
+};
+
+const ToolButtonSpec kToolButtons[] = {
+    {4, "spbNew", "new", "แฟ้มใหม่", &TfrmMain::spbNewClick},
+    {28, "spbOpen", "open", "เปิดแฟ้ม", &TfrmMain::spbOpenClick},
+    {52, "spbSave", "save", "บันทึก", &TfrmMain::spbSaveClick},
+    {88, "spbPrint", "print", "พิมพ์", &TfrmMain::spbPrintClick},
+    {112, "spbPreview", "preview", "ดูก่อนพิมพ์", &TfrmMain::spbPreviewClick},
+    {136, "spbPrintSetup", "printsetup", "ตั้งเครื่องพิมพ์", &TfrmMain::spbPrintSetupClick},
+    {172, "spbExit", "exit", "เลิกงาน", &TfrmMain::spbExitClick},
+    {208, "spbOption", "option", "กำหนด", &TfrmMain::spbOptionClick},
+    {232, "spbFont", "font", "ตัวอักษร", &TfrmMain::spbFontClick},
+    {268, "spbCascade", "cascade", "เรียงซ้อน", &TfrmMain::spbCascadeClick},
+    {292, "spbTile", "tile", "เรียงแถว", &TfrmMain::spbTileClick},
+    {328, "spbAdd", "add", "เพิ่ม", &TfrmMain::spbAddClick},
+    {352, "spbInsert", "insert", "แทรก", &TfrmMain::spbInsertClick},
+    {376, "spbEdit", "edit", "แก้ไข", &TfrmMain::spbEditClick},
+    {400, "spbDelete", "delete", "ลบ", &TfrmMain::spbDeleteClick},
+};
+
+const int kSeparatorsX[] = {80, 164, 200, 260, 320};
+
+QFrame* Line(QWidget* parent, QFrame::Shape shape)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(shape);
+    line->setFrameShadow(QFrame::Sunken);
+    return line;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(QWidget* parent)
+    : QMainWindow(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    setObjectName("frmMain");
+    setWindowTitle("VRK 1 ");
+    QFont font("BrowalliaUPC");
+    font.setPixelSize(16);
+    setFont(font);
+
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* bevel = Line(central, QFrame::HLine);
+    bevel->setObjectName("Bevel1");
+    bevel->setFixedHeight(2);
+    layout->addWidget(bevel);
+    auto* panel = new QWidget(central);
+    panel->setObjectName("Panel1");
+    panel->setFixedHeight(30);
+    layout->addWidget(panel);
+    m_mdi = new QMdiArea(central);
+    m_mdi->setBackground(QColor(128, 128, 128));
+    m_mdi->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    layout->addWidget(m_mdi, 1);
+    setCentralWidget(central);
+
+    BuildToolBar();
+    BuildMenus();
+    BuildStatusBar();
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        UpdateMenus();
+        if (window)
+            if (auto* child = qobject_cast<TfrmChild*>(window->widget()))
+                child->FormActivate();
+    });
+
+    resize(680, 560);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    UpdateMenus();
+}
+
+TfrmMain::~TfrmMain()
+{
+    if (frmMain == this)
+        frmMain = nullptr;
+}
+
+void TfrmMain::BuildToolBar()
+{
+    QWidget* panel = findChild<QWidget*>("Panel1");
+    for (const ToolButtonSpec& spec : kToolButtons) {
+        auto* button = new QToolButton(panel);
+        button->setObjectName(spec.Name);
+        button->setAutoRaise(true);
+        button->setIcon(ToolIcon(spec.Icon));
+        button->setIconSize(QSize(20, 20));
+        button->setToolTip(QString::fromUtf8(spec.Hint));
+        button->setGeometry(spec.X, 2, 24, 24);
+        button->setFocusPolicy(Qt::NoFocus);
+        connect(button, &QToolButton::clicked, this, spec.Handler);
+    }
+    for (int x : kSeparatorsX) {
+        auto* separator = Line(panel, QFrame::VLine);
+        separator->setGeometry(x, 2, 2, 24);
+    }
+}
+
+void TfrmMain::BuildMenus()
+{
+    auto add = [this](QMenu* menu, const char* name, const char* caption, void (TfrmMain::*handler)()) {
+        QAction* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    m_fileMenu = menuBar()->addMenu("แ&ฟ้ม");
+    m_fileMenu->menuAction()->setObjectName("File1");
+    add(m_fileMenu, "New1", "ให&ม่", &TfrmMain::spbNewClick);
+    add(m_fileMenu, "Open1", "เ&ปิด ...", &TfrmMain::spbOpenClick);
+    add(m_fileMenu, "Save1", "&บันทึกเข้าแฟ้ม", &TfrmMain::spbSaveClick);
+    add(m_fileMenu, "Saveas1", "บันทึ&กแฟ้มเป็น ...", &TfrmMain::Saveas1Click);
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, "Print1", "&พิมพ์ ...", &TfrmMain::spbPrintClick);
+    add(m_fileMenu, "PrintSetup1", "&ตั้งเครื่องพิมพ์ ...", &TfrmMain::spbPrintSetupClick);
+    m_fileMenu->addSeparator();
+    add(m_fileMenu, "Exit1", "เ&ลิกงาน", &TfrmMain::spbExitClick);
+
+    m_windowMenu = menuBar()->addMenu("ห&น้าต่าง");
+    m_windowMenu->menuAction()->setObjectName("Window1");
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &TfrmMain::UpdateWindowMenu);
+    UpdateWindowMenu();
+
+    m_helpMenu = menuBar()->addMenu("แนะนำ");
+    m_helpMenu->menuAction()->setObjectName("Help1");
+    add(m_helpMenu, "Content1", "วิธีใช้งาน", &TfrmMain::Content1Click);
+    m_helpMenu->addSeparator();
+    add(m_helpMenu, "About1", "เกี่ยวกับ VRK", &TfrmMain::About1Click);
+}
+
+void TfrmMain::BuildStatusBar()
+{
+    struct PanelSpec { int Width; Qt::Alignment Align; bool Lowered; };
+    const PanelSpec specs[5] = {
+        {40, Qt::AlignRight, false}, {70, Qt::AlignHCenter, true}, {50, Qt::AlignRight, false},
+        {70, Qt::AlignHCenter, true}, {50, Qt::AlignRight, false},
+    };
+    QStatusBar* bar = statusBar();
+    bar->setObjectName("stBar");
+    bar->setFixedHeight(19);
+    bar->setSizeGripEnabled(true);
+    bar->setStyleSheet("QStatusBar::item { border: none; }");
+    for (int i = 0; i < 5; ++i) {
+        auto* label = new QLabel(bar);
+        label->setObjectName(QString("stBarPanel%1").arg(i));
+        label->setFixedWidth(specs[i].Width);
+        label->setAlignment(specs[i].Align | Qt::AlignVCenter);
+        if (specs[i].Lowered)
+            label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        bar->addWidget(label);
+        m_panels[static_cast<std::size_t>(i)] = label;
+    }
+}
+
+QString TfrmMain::PanelText(int panel) const
+{
+    return m_panels.at(static_cast<std::size_t>(panel))->text();
+}
+
+void TfrmMain::SetPanelText(int panel, const QString& text)
+{
+    m_panels.at(static_cast<std::size_t>(panel))->setText(text);
+}
+
+ReportFont TfrmMain::CurrentReportFont() const
+{
+    return ReportFont{font(), m_reportColor};
+}
+
+void TfrmMain::SetReportFont(const ReportFont& reportFont)
+{
+    setFont(reportFont.Font);
+    m_reportColor = reportFont.Color;
+}
+
+QPrinter& TfrmMain::Printer()
+{
+    return *m_printer;
+}
+
+TfrmChild* TfrmMain::ActiveChild() const
+{
+    QMdiSubWindow* window = m_mdi->activeSubWindow();
+    return window ? qobject_cast<TfrmChild*>(window->widget()) : nullptr;
+}
+
+QList<TfrmChild*> TfrmMain::Children() const
+{
+    QList<TfrmChild*> children;
+    for (QMdiSubWindow* window : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        if (auto* child = qobject_cast<TfrmChild*>(window->widget()))
+            children.append(child);
+    return children;
+}
+
+void TfrmMain::AddChild(TfrmChild* child)
+{
+    QMdiSubWindow* window = m_mdi->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->resize(624, 380);
+    window->show();
+    m_mdi->setActiveSubWindow(window);
+    // The frame's activation signal can arrive before the window is listed
+    // as active offscreen; make sure the status bar and menus follow now.
+    UpdateMenus();
+    child->FormActivate();
+}
+
+QToolButton* TfrmMain::ToolButton(const QString& name) const
+{
+    return findChild<QToolButton*>(name);
+}
+
+QAction* TfrmMain::MenuAction(const QString& name) const
+{
+    return findChild<QAction*>(name);
+}
+
+void TfrmMain::UpdateMenus()
+{
+    // The active document window's Command menu stands between File and Window.
+    TfrmChild* child = ActiveChild();
+    QAction* wanted = child ? child->Command1->menuAction() : nullptr;
+    if (m_commandMenuAction == wanted)
+        return;
+    if (m_commandMenuAction)
+        menuBar()->removeAction(m_commandMenuAction);
+    m_commandMenuAction = wanted;
+    if (wanted)
+        menuBar()->insertAction(m_windowMenu->menuAction(), wanted);
+}
+
+void TfrmMain::UpdateWindowMenu()
+{
+    m_windowMenu->clear();
+    auto add = [this](const char* name, const char* caption, void (TfrmMain::*handler)()) {
+        QAction* action = m_windowMenu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(name);
+        connect(action, &QAction::triggered, this, handler);
+    };
+    add("Cascade1", "เรียง&ซ้อน", &TfrmMain::spbCascadeClick);
+    add("Tie1", "เรียงแ&ถว", &TfrmMain::spbTileClick);
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    if (!windows.isEmpty())
+        m_windowMenu->addSeparator();
+    int number = 0;
+    for (QMdiSubWindow* window : windows) {
+        ++number;
+        QAction* action = m_windowMenu->addAction(
+            QString("&%1 %2").arg(number).arg(window->widget()->windowTitle()));
+        action->setObjectName("WindowListItem");
+        action->setCheckable(true);
+        action->setChecked(window == m_mdi->activeSubWindow());
+        connect(action, &QAction::triggered, this, [this, window] { m_mdi->setActiveSubWindow(window); });
+    }
+}
+
+void TfrmMain::spbExitClick()
+{
+    close();
+}
+
+void TfrmMain::closeEvent(QCloseEvent* event)
+{
+    // Every document window is asked in turn; the first refusal keeps the program running.
+    const QList<TfrmChild*> children = Children();
+    for (TfrmChild* child : children) {
+        if (!child->FormCloseQuery()) {
+            event->ignore();
+            return;
+        }
+    }
+    for (TfrmChild* child : children)
+        child->CloseWithoutQuestion();
+    event->accept();
+}
+
+void TfrmMain::spbCascadeClick()
+{
+    m_mdi->cascadeSubWindows();
+}
+
+void TfrmMain::spbTileClick()
+{
+    // Horizontal tiling: one window above another, each as wide as the area.
+    const QList<QMdiSubWindow*> windows = m_mdi->subWindowList(QMdiArea::CreationOrder);
+    QList<QMdiSubWindow*> shown;
+    for (QMdiSubWindow* w : windows)
+        if (!w->isMinimized())
+            shown.append(w);
+    if (shown.isEmpty())
+        return;
+    const QRect area = m_mdi->viewport()->rect();
+    const int height = area.height() / static_cast<int>(shown.size());
+    int y = 0;
+    for (int i = 0; i < shown.size(); ++i) {
+        QMdiSubWindow* w = shown[i];
+        w->showNormal();
+        const int h = i + 1 == shown.size() ? area.height() - y : height;
+        w->setGeometry(0, y, area.width(), h);
+        y += h;
+    }
+}
+
+} // namespace vrk

@@ -97,6 +97,9 @@ private:
 
 extern TfrmMain* frmMain;
 
+// The message shown when a save is refused for lack of disk space.
+QString SaveRefusedMessage();
+
 // Creates the main window and the dialogs that live for the whole run, as the
 // program entry does; tests call it too. DestroyApplicationWindows undoes it.
 void CreateApplicationWindows();

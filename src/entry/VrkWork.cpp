@@ -1,1 +1,15 @@
-// placeholder
+#include "VrkWork.h"
+
+namespace vrk {
+
+TfrmVrkWork* frmVrkWork = nullptr;
+
+TfrmVrkWork::TfrmVrkWork(QWidget* parent) : QDialog(parent) {}
+
+TfrmVrkWork::~TfrmVrkWork()
+{
+    if (frmVrkWork == this)
+        frmVrkWork = nullptr;
+}
+
+} // namespace vrk

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <type_traits>
 
@@ -29,7 +28,12 @@ public:
     {
         return FromRaw(static_cast<std::int64_t>(0 - static_cast<std::uint64_t>(m_raw)));
     }
-    constexpr auto operator<=>(const Currency&) const = default;
+    constexpr bool operator==(Currency other) const { return m_raw == other.m_raw; }
+    constexpr bool operator!=(Currency other) const { return m_raw != other.m_raw; }
+    constexpr bool operator<(Currency other) const { return m_raw < other.m_raw; }
+    constexpr bool operator>(Currency other) const { return m_raw > other.m_raw; }
+    constexpr bool operator<=(Currency other) const { return m_raw <= other.m_raw; }
+    constexpr bool operator>=(Currency other) const { return m_raw >= other.m_raw; }
 
 private:
     std::int64_t m_raw;

@@ -211,14 +211,14 @@ void TDrawGrid::InvalidateCell(int col, int row)
 {
     const QRect rect = CellRect(col, row);
     if (!rect.isEmpty())
-        viewport()->update(rect);
+        viewport()->update(rect.adjusted(0, 0, 1, 1));
 }
 
 void TDrawGrid::InvalidateRow(int row)
 {
     const QRect rect = CellRect(0, row);
     if (!rect.isEmpty())
-        viewport()->update(QRect(0, rect.top(), viewport()->width(), rect.height()));
+        viewport()->update(QRect(0, rect.top(), viewport()->width(), rect.height() + 1));
 }
 
 void TDrawGrid::paintEvent(QPaintEvent* event)
@@ -269,7 +269,9 @@ void TDrawGrid::paintEvent(QPaintEvent* event)
     for (const Span& row : rows) {
         for (const Span& col : cols) {
             const QRect cell(col.start, row.start, ColWidth(col.index), m_rowHeight);
-            QRect clip = col.index < kFixedCols ? cell : cell & scrolling;
+            // The owner may draw over the cell's own lines (a raised edge ends there).
+            const QRect withLines = cell.adjusted(0, 0, 1, 1);
+            QRect clip = col.index < kFixedCols ? withLines : withLines & scrolling;
             clip &= dirty;
             if (clip.isEmpty())
                 continue;
@@ -299,10 +301,16 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event)
     case Qt::Key_PageUp: row -= page; scrollBy = -page; break;
     case Qt::Key_PageDown: row += page; scrollBy = page; break;
     case Qt::Key_Home:
-        (ctrl ? row : col) = ctrl ? kFixedRows : kFixedCols;
+        if (ctrl)
+            row = kFixedRows;
+        else
+            col = kFixedCols;
         break;
     case Qt::Key_End:
-        (ctrl ? row : col) = ctrl ? m_rowCount - 1 : m_colCount - 1;
+        if (ctrl)
+            row = m_rowCount - 1;
+        else
+            col = m_colCount - 1;
         break;
     default:
         event->ignore();

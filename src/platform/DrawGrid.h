@@ -67,7 +67,9 @@ public:
     void InvalidateCell(int col, int row);
     void InvalidateRow(int row);
 
-    // Draws one cell; rect is the cell without its grid lines.
+    // Draws one cell; rect is the cell without its grid lines. The painter is
+    // clipped to the cell and the lines to its right and below it, which the
+    // grid has drawn already.
     std::function<void(QPainter& painter, int col, int row, const QRect& rect)> OnDrawCell;
     // Asked before the cursor moves to (col, row); false refuses the move.
     std::function<bool(int col, int row)> OnSelectCell;

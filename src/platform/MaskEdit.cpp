@@ -5,14 +5,16 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QTimer>
 
 namespace vrk {
 
 namespace {
 
-// "_" marks an empty position while the field is shown; Text() has a space there.
-const QString kMask = QStringLiteral("000-0000;_");
+// In Qt's masks "9" is a required digit ("0" would be an optional one). "_"
+// marks an empty position while the field is shown; Text() has a space there.
+const QString kMask = QStringLiteral("999-9999;_");
 constexpr QChar kBlank = u'_';
 const QString kEmptyText = QStringLiteral("   -    ");
 
@@ -45,19 +47,25 @@ QString TMaskEdit::Text() const
 
 void TMaskEdit::SetText(const QString& text)
 {
-    // Setting the text through the mask would close up the gaps, so each digit
-    // is put in its own position.
-    setText(QString());
-    for (qsizetype i = 0; i < text.size() && i < kEmptyText.size(); ++i) {
-        const QChar c = text[i];
-        if (kEmptyText[i] == u' ' && c >= u'0' && c <= u'9') {
-            setCursorPosition(static_cast<int>(i));
-            insert(QString(c));
+    const QString old = Text();
+    {
+        // Setting the text through the mask would close up the gaps, so each
+        // digit is put in its own position; the steps are no changes of their own.
+        const QSignalBlocker quiet(this);
+        setText(QString());
+        for (qsizetype i = 0; i < text.size() && i < kEmptyText.size(); ++i) {
+            const QChar c = text[i];
+            if (kEmptyText[i] == u' ' && c >= u'0' && c <= u'9') {
+                setCursorPosition(static_cast<int>(i));
+                insert(QString(c));
+            }
         }
+        setCursorPosition(0);
+        setModified(false);
     }
-    setCursorPosition(0);
-    setModified(false);
     m_before = Text();
+    if (m_before != old)
+        emit changed();
 }
 
 void TMaskEdit::Clear()

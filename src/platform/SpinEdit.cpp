@@ -17,7 +17,7 @@ constexpr int kNoLimit = 32767;
 TSpinEdit::TSpinEdit(QWidget* parent)
     : QSpinBox(parent)
 {
-    connect(this, &QSpinBox::textChanged, this, &TSpinEdit::changed);
+    connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::changed);
 }
 
 void TSpinEdit::SetMinValue(int value)

@@ -1,1 +1,8 @@
-// placeholder
+#include "app/Vrku.h"
+
+namespace vrk {
+
+void TfrmMain::spbOptionClick() {}
+void TfrmMain::spbFontClick() {}
+
+} // namespace vrk

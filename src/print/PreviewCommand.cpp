@@ -1,1 +1,7 @@
-// placeholder
+#include "app/Vrku.h"
+
+namespace vrk {
+
+void TfrmMain::spbPreviewClick() {}
+
+} // namespace vrk

@@ -1,1 +1,10 @@
-// placeholder
+#include "app/Vrku.h"
+
+namespace vrk {
+
+void TfrmMain::spbPrintClick() {}
+void TfrmMain::spbPrintSetupClick() {}
+void TfrmMain::CalcLayout() {}
+void TfrmMain::PrintReport() {}
+
+} // namespace vrk

@@ -393,18 +393,31 @@ TEST_F(DrawGridPaint, CellsExcludeLinesAndAreaOutsideIsBackground)
     EXPECT_EQ(QColor(image.pixel(5, lastCell.bottom() + 5)), m_grid.BackgroundColor());
 }
 
+TEST_F(DrawGridPaint, OwnerMayDrawOverTheLinesAfterItsCellOnly)
+{
+    m_grid.OnDrawCell = [](QPainter& painter, int col, int row, const QRect& rect) {
+        if (col == 2 && row == 2)
+            painter.fillRect(rect.adjusted(-1, -1, 1, 1), QColor(kCellColor));
+    };
+    const QImage image = Paint();
+    const QRect cell = m_grid.CellRect(2, 2);
+    EXPECT_EQ(QColor(image.pixel(cell.right() + 1, cell.center().y())), QColor(kCellColor));
+    EXPECT_EQ(QColor(image.pixel(cell.center().x(), cell.bottom() + 1)), QColor(kCellColor));
+    EXPECT_EQ(QColor(image.pixel(cell.left() - 1, cell.center().y())), m_grid.LineColor());
+    EXPECT_EQ(QColor(image.pixel(cell.center().x(), cell.top() - 1)), m_grid.LineColor());
+}
+
 TEST_F(DrawGridPaint, InvalidatedCellIsTheOnlyOneRedrawn)
 {
     RecordCells();
-    Paint();
-    m_drawn.clear();
-    QApplication::processEvents();  // let pending full repaints go
+    QApplication::processEvents();  // the first full paint
     m_drawn.clear();
     m_grid.InvalidateCell(4, 3);
-    m_grid.viewport()->repaint(m_grid.CellRect(4, 3));
+    QApplication::processEvents();
     ASSERT_EQ(m_drawn.size(), 1u);
     EXPECT_EQ(m_drawn[0].col, 4);
     EXPECT_EQ(m_drawn[0].row, 3);
+    EXPECT_EQ(m_drawn[0].rect, m_grid.CellRect(4, 3));
 }
 
 } // namespace
