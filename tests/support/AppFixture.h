@@ -1,0 +1,73 @@
+#pragma once
+
+#include "FakeUi.h"
+
+#include "app/Vrku.h"
+#include "docwin/VrkChild.h"
+#include "model/VrkObj.h"
+#include "platform/DrawGrid.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+namespace vrk::testing_support {
+
+// The main window and the dialogs of a run, a recording user interface, and a
+// temporary folder; everything is closed again after the test.
+class AppFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        CreateApplicationWindows();
+        frmMain->show();
+    }
+    void TearDown() override
+    {
+        for (TfrmChild* child : frmMain->Children())
+            child->CloseWithoutQuestion();
+        QApplication::processEvents();
+        DestroyApplicationWindows();
+        QApplication::processEvents();
+    }
+
+    // A new document window through the New command.
+    TfrmChild* NewDocument()
+    {
+        frmMain->spbNewClick();
+        return frmMain->ActiveChild();
+    }
+
+    // A document window holding the entries, set up as Open leaves it.
+    TfrmChild* DocumentWith(const std::vector<TEntryRec>& receipts, const std::vector<TEntryRec>& payments)
+    {
+        TfrmChild* child = NewDocument();
+        for (const TEntryRec& e : receipts)
+            child->Doc.AddRcp(e);
+        for (const TEntryRec& e : payments)
+            child->Doc.AddPmt(e);
+        child->Doc.SetModified(false);
+        child->dgdRcp->SetRowCount(child->Doc.CountRcp() + 2);
+        child->dgdPmt->SetRowCount(child->Doc.CountPmt() + 2);
+        child->dgdRcp->Tag = child->Doc.CountRcp() > 0 ? 1 : 0;
+        child->dgdPmt->Tag = child->Doc.CountPmt() > 0 ? 1 : 0;
+        child->FormActivate();
+        return child;
+    }
+
+    QString TempPath(const QString& name) const { return m_dir.filePath(name); }
+
+    FakeUi m_ui;
+    QTemporaryDir m_dir;
+};
+
+// A simple entry: day, description and amount in whole baht, VAT separate at 7%.
+inline TEntryRec SampleEntry(int day, const char* desc, long long amount = 100)
+{
+    const Currency a = Currency::FromUnits(amount);
+    const Currency v = Currency::FromRaw(a.Raw() * 7 / 100);
+    return MakeEntry(day, 3, 2543, "123-4567", desc, a, v, a + v, Currency::FromUnits(7), false);
+}
+
+} // namespace vrk::testing_support
