@@ -10,7 +10,6 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(kAppTitle);
-    setApplicationDisplayName(kAppTitle);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -309,6 +309,19 @@ TEST_F(CurrencyEditWindow, AnotherWindowInFrontDoesNotCommit)
     EXPECT_TRUE(m_field->IsTyping());
 }
 
+// The entry dialog is closed and shown again: the field must not still count
+// as being edited, or the program's values would show without separators.
+TEST_F(CurrencyEditWindow, ClosingTheWindowWhileTypingCommits)
+{
+    Enter();
+    QTest::keyClick(m_field, '5');
+    m_window.hide();
+    EXPECT_FALSE(m_field->IsTyping());
+    EXPECT_EQ(m_field->Value(), Raw(50000));
+    m_field->SetValue(Raw(12345600));
+    EXPECT_EQ(m_field->text(), QStringLiteral("1,234.56"));
+}
+
 // ---- reading text as a number ----
 
 struct TypedCase {
