@@ -1,1 +1,101 @@
-// placeholder
+#include "VrkAbout.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace vrk {
+
+TfrmVrkAbout* frmVrkAbout = nullptr;
+
+namespace {
+
+const QString kTitle = QStringLiteral("โปรแกรมบันทึก รายรับ-รายจ่าย ประจำวัน");
+const QString kTeamName = QStringLiteral("ทีมพัฒนา VRK");
+const QString kWebAddress = QStringLiteral("https://vrk.example.org");
+const QString kEmailAddress = QStringLiteral("team@vrk.example.org");
+
+QFont BoldFont(const char* family, int pixelHeight)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelHeight);
+    font.setBold(true);
+    return font;
+}
+
+// A transparent label at a fixed place; the font and colour are given only
+// where the label has its own.
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
+                  const QFont* font = nullptr, const QColor& colour = QColor())
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAutoFillBackground(false);
+    label->setTextFormat(Qt::PlainText);
+    if (font)
+        label->setFont(*font);
+    if (colour.isValid()) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, colour);
+        label->setPalette(colours);
+    }
+    return label;
+}
+
+} // namespace
+
+TfrmVrkAbout::TfrmVrkAbout(QWidget* parent) : QDialog(parent)
+{
+    setObjectName("frmVrkAbout");
+    setWindowTitle("เกี่ยวกับ VRK");
+    QFont font("MS Sans Serif");
+    font.setPointSize(8);
+    setFont(font);
+    setFixedSize(313, 219);
+
+    const QFont title = BoldFont("BrowalliaUPC", 21);
+    const QFont credit = BoldFont("BrowalliaUPC", 19);
+    const QFont name = BoldFont("AngsanaUPC", 24);
+
+    // The shadow first, so that the white title lies over it.
+    Label1 = MakeLabel(this, "Label1", kTitle, QRect(24, 20, 269, 27), &title, QColor(128, 128, 128));
+    Label2 = MakeLabel(this, "Label2", kTitle, QRect(20, 16, 269, 27), &title, Qt::white);
+    Label9 = MakeLabel(this, "Label9", "สำหรับ วินโดวส์ 9x ไทย", QRect(76, 52, 149, 27), &title,
+                       QColor(128, 0, 128));
+    Label5 = MakeLabel(this, "Label5", kWebAddress, QRect(40, 112, 232, 14));
+    Label6 = MakeLabel(this, "Label6", "E-mail : " + kEmailAddress, QRect(80, 136, 146, 14));
+    Label3 = MakeLabel(this, "Label3", "พัฒนาโดย", QRect(24, 156, 60, 25), &credit, QColor(128, 0, 0));
+    Label4 = MakeLabel(this, "Label4", kTeamName, QRect(40, 175, 186, 33), &name, QColor(0, 0, 255));
+
+    Button1 = new QPushButton("ปิด", this);
+    Button1->setObjectName("Button1");
+    Button1->setGeometry(244, 176, 53, 25);
+    Button1->setDefault(true);
+    connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
+    Button1->setFocus();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+TfrmVrkAbout::~TfrmVrkAbout()
+{
+    if (frmVrkAbout == this)
+        frmVrkAbout = nullptr;
+}
+
+void TfrmVrkAbout::keyPressEvent(QKeyEvent* event)
+{
+    // The box has no cancel button, so Escape does not close it.
+    if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace vrk

@@ -38,7 +38,8 @@ bool SystemWriteAll(int fd, const void* data, std::size_t size)
 
 FileServices RealServices()
 {
-    return FileServices{&SystemFreeBytes, [] {}, &SystemWriteAll};
+    return FileServices{&SystemFreeBytes, [] {}, &SystemWriteAll,
+                        [](int fd, void* data, std::size_t size) -> long { return ::read(fd, data, size); }};
 }
 
 // Reads up to size bytes; returns the count read, or -1 on an error.

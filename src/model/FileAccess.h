@@ -27,6 +27,8 @@ struct FileServices {
     std::function<void()> Beep;
     // Writes all bytes to an open descriptor or returns false with errno set.
     std::function<bool(int fd, const void* data, std::size_t size)> WriteAll;
+    // Reads a document's bytes as read(2) does: the count read, 0 at the end, -1 with errno.
+    std::function<long(int fd, void* data, std::size_t size)> Read;
 };
 
 // The services in use; defaults use the real system (the beep does nothing

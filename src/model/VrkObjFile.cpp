@@ -31,7 +31,7 @@ void ReadExactly(int fd, void* data, std::size_t size, const std::string& path)
 {
     char* p = static_cast<char*>(data);
     while (size > 0) {
-        const ssize_t got = ::read(fd, p, size);
+        const long got = Services().Read(fd, p, size);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)

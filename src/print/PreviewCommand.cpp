@@ -1,7 +1,33 @@
+// The preview command of the main window.
 #include "app/Vrku.h"
+
+#include "app/Guard.h"
+#include "docwin/VrkChild.h"
+#include "print/VrkPreview.h"
+
+#include <memory>
 
 namespace vrk {
 
-void TfrmMain::spbPreviewClick() {}
+void TfrmMain::spbPreviewClick()
+{
+    Guarded([this] {
+        TfrmChild* child = ActiveChild();
+        if (!child) {
+            Ui().Beep();
+            return;
+        }
+        CalcLayout();
+        if (!LayoutUsable())
+            return;
+        // Owned by nothing: freed when it closes, and also when showing fails.
+        const auto preview = std::make_unique<TfrmPreview>(child->Doc);
+        frmPreview = preview.get();
+        preview->setWindowTitle(QStringLiteral("ตัวอย่างก่อนพิมพ์แฟ้ม ")
+                                + QString::fromStdString(child->Doc.FileName()));
+        preview->setWindowState(Qt::WindowMaximized);
+        preview->exec();
+    });
+}
 
 } // namespace vrk

@@ -1,1 +1,278 @@
-// placeholder
+#include "VrkPreview.h"
+
+#include "app/Guard.h"
+#include "app/ToolIcons.h"
+#include "app/Vrku.h"
+#include "model/VrkObj.h"
+#include "print/PainterCanvas.h"
+#include "print/ReportPage.h"
+#include "print/VrkPrint.h"
+
+#include <QEvent>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace vrk {
+
+TfrmPreview* frmPreview = nullptr;
+
+namespace {
+
+const QColor kBackground(128, 128, 128);
+
+QToolButton* FlatButton(QWidget* parent, const char* name, int left, const char* icon,
+                        const char* hint)
+{
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setAutoRaise(true);
+    button->setIcon(ToolIcon(icon));
+    button->setIconSize(QSize(20, 20));
+    button->setToolTip(QString::fromUtf8(hint));
+    button->setGeometry(left, 4, 24, 24);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+QFrame* RaisedLine(QWidget* parent, const char* name, QFrame::Shape shape)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(name);
+    line->setFrameShape(shape);
+    line->setFrameShadow(QFrame::Raised);
+    line->setGeometry(0, 0, 1, 1);
+    return line;
+}
+
+} // namespace
+
+TfrmPreview::TfrmPreview(const TVrkObj& doc, QWidget* parent)
+    : QDialog(parent), m_doc(doc)
+{
+    setObjectName("frmPreview");
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    QFont font("MS Sans Serif");
+    font.setPixelSize(11);
+    setFont(font);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    BuildToolBar();
+    layout->addWidget(Panel1);
+    BuildScrollBox();
+    layout->addWidget(ScrollBox1, 1);
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setStyleSheet("QStatusBar::item { border: none; }");
+    auto* panel = new QLabel(StatusBar1);
+    panel->setFixedWidth(50);
+    StatusBar1->addWidget(panel);
+    layout->addWidget(StatusBar1);
+
+    resize(640, 480);  // the size it returns to when no longer maximised
+}
+
+TfrmPreview::~TfrmPreview()
+{
+    if (frmPreview == this)
+        frmPreview = nullptr;
+}
+
+void TfrmPreview::BuildToolBar()
+{
+    Panel1 = new QWidget(this);
+    Panel1->setObjectName("Panel1");
+    Panel1->setFixedHeight(32);
+    spbBack = FlatButton(Panel1, "spbBack", 4, "back", "หน้าก่อนนี้");
+    spbNext = FlatButton(Panel1, "spbNext", 28, "next", "หน้าถัดไป");
+    spbFont = FlatButton(Panel1, "spbFont", 60, "font", "ตัวอักษร");
+    spbPrint = FlatButton(Panel1, "spbPrint", 84, "print", "พิมพ์");
+    spbClose = FlatButton(Panel1, "spbClose", 116, "close", "ปิด");
+    connect(spbBack, &QToolButton::clicked, this, &TfrmPreview::spbBackClick);
+    connect(spbNext, &QToolButton::clicked, this, &TfrmPreview::spbNextClick);
+    connect(spbFont, &QToolButton::clicked, this, &TfrmPreview::spbFontClick);
+    connect(spbPrint, &QToolButton::clicked, this, &TfrmPreview::spbPrintClick);
+    connect(spbClose, &QToolButton::clicked, this, &TfrmPreview::spbCloseClick);
+}
+
+void TfrmPreview::BuildScrollBox()
+{
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName("ScrollBox1");
+    ScrollBox1->setWidgetResizable(false);
+    QPalette grey = ScrollBox1->palette();
+    grey.setColor(QPalette::Window, kBackground);
+    ScrollBox1->viewport()->setPalette(grey);
+    ScrollBox1->viewport()->setAutoFillBackground(true);
+
+    m_sheetArea = new QWidget;
+    m_sheetArea->setPalette(grey);
+    m_sheetArea->setAutoFillBackground(true);
+    pbx = new QWidget(m_sheetArea);
+    pbx->setObjectName("pbx");
+    pbx->move(16, 16);
+    // pbxPaint covers every pixel of the sheet.
+    pbx->setAttribute(Qt::WA_OpaquePaintEvent);
+    pbx->installEventFilter(this);
+    bvlTop = RaisedLine(m_sheetArea, "bvlTop", QFrame::HLine);
+    bvlLeft = RaisedLine(m_sheetArea, "bvlLeft", QFrame::VLine);
+    ScrollBox1->setWidget(m_sheetArea);
+}
+
+void TfrmPreview::FormActivate()
+{
+    const TReportLayout& layout = frmMain->Layout;
+    pbx->resize(layout.PaperWidthScr, layout.PaperHeightScr);
+    // The sheet sits at 16, 16; the bevels stretch the scrolled area 16
+    // pixels beyond it on the right and at the bottom as well.
+    bvlTop->resize(pbx->width() + 32, 1);
+    bvlLeft->resize(1, pbx->height() + 32);
+    m_sheetArea->resize(bvlTop->width(), bvlLeft->height());
+    if (layout.PageCount != 0) {
+        CurPage = 1;
+        PageTotal = layout.PageCount;
+    } else {
+        CurPage = 0;
+        PageTotal = 0;
+    }
+}
+
+void TfrmPreview::pbxPaint(QPainter& painter)
+{
+    const ReportFont font = frmMain->CurrentReportFont();
+    painter.setFont(font.Font);
+    painter.fillRect(QRect(QPoint(0, 0), pbx->size()), Qt::white);
+    painter.setBrush(Qt::NoBrush);
+    PainterCanvas canvas(painter, font.Color);
+    DrawSheet(canvas);
+}
+
+void TfrmPreview::DrawSheet(ReportCanvas& canvas)
+{
+    DrawPageHeader(canvas);
+    if (PageTotal > 0)
+        DrawPageBody(canvas, CurPage);
+    if (PageTotal > 0 && CurPage == PageTotal)
+        DrawPageTotals(canvas);
+    DrawPageFrame(canvas);
+}
+
+void TfrmPreview::DrawPageHeader(ReportCanvas& canvas)
+{
+    const TReportLayout& layout = frmMain->Layout;
+    vrk::DrawPageHeader(canvas, PreviewMedium(layout), m_doc, layout.LinesPerPage, CurPage,
+                        PageTotal);
+}
+
+void TfrmPreview::DrawPageBody(ReportCanvas& canvas, int page)
+{
+    const TReportLayout& layout = frmMain->Layout;
+    DrawPageEntries(canvas, PreviewMedium(layout), m_doc, layout.LinesPerPage, page);
+}
+
+void TfrmPreview::DrawPageTotals(ReportCanvas& canvas)
+{
+    const TReportLayout& layout = frmMain->Layout;
+    vrk::DrawPageTotals(canvas, PreviewMedium(layout), m_doc, layout.LinesPerPage);
+}
+
+void TfrmPreview::DrawPageFrame(ReportCanvas& canvas)
+{
+    const TReportLayout& layout = frmMain->Layout;
+    vrk::DrawPageFrame(canvas, PreviewMedium(layout), layout.LinesPerPage);
+}
+
+void TfrmPreview::spbBackClick()
+{
+    if (PageTotal > 0 && CurPage > 1) {
+        --CurPage;
+        pbx->repaint();
+    }
+}
+
+void TfrmPreview::spbNextClick()
+{
+    if (PageTotal > 0 && CurPage < PageTotal) {
+        ++CurPage;
+        pbx->repaint();
+    }
+}
+
+void TfrmPreview::spbFontClick()
+{
+    Guarded([this] {
+        const std::optional<ReportFont> chosen = Ui().ChooseFont(this, frmMain->CurrentReportFont());
+        if (!chosen)
+            return;
+        const ReportFont previous = frmMain->CurrentReportFont();
+        frmMain->SetReportFont(*chosen);
+        frmMain->CalcLayout();
+        if (!frmMain->LayoutUsable()) {
+            // Too large for a single entry line: the sheet stays as it was.
+            frmMain->SetReportFont(previous);
+            frmMain->CalcLayout();
+            return;
+        }
+        FormActivate();
+        pbx->repaint();
+    });
+}
+
+void TfrmPreview::spbPrintClick()
+{
+    Guarded([this] {
+        frmPrint->lblFile->setText(QString::fromStdString(m_doc.FileName()));
+        if (frmPrint->exec() != QDialog::Accepted)
+            return;
+        // The open preview's layout is current: the document cannot change
+        // while this modal window is open.
+        frmMain->PrintReport();
+    });
+}
+
+void TfrmPreview::spbCloseClick()
+{
+    close();
+}
+
+bool TfrmPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == pbx && event->type() == QEvent::Paint) {
+        QPainter painter(pbx);
+        pbxPaint(painter);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPreview::showEvent(QShowEvent* event)
+{
+    // Once per window: coming back from the font or print dialog keeps the page.
+    if (!m_activated && !event->spontaneous()) {
+        m_activated = true;
+        FormActivate();
+    }
+    QDialog::showEvent(event);
+}
+
+void TfrmPreview::keyPressEvent(QKeyEvent* event)
+{
+    // A window, not a question: Esc does not close it.
+    if (event->key() == Qt::Key_Escape) {
+        event->ignore();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+} // namespace vrk

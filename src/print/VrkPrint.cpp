@@ -1,12 +1,81 @@
 #include "VrkPrint.h"
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QScreen>
 
 namespace vrk {
 
 TfrmPrint* frmPrint = nullptr;
 
-TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent), lblFile(new QLabel(this)) {}
+namespace {
+
+QFont PixelFont(const char* family, int pixelHeight, bool bold = false)
+{
+    QFont font(QString::fromLatin1(family));
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
+
+// The labels are 301 wide at left 4, centred and transparent.
+void PlaceLabel(QLabel* label, const char* name, int top, int height, const QFont* font = nullptr,
+                const QColor& colour = QColor())
+{
+    label->setObjectName(name);
+    label->setGeometry(4, top, 301, height);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    label->setTextFormat(Qt::PlainText);
+    label->setAutoFillBackground(false);
+    if (font)
+        label->setFont(*font);
+    if (colour.isValid()) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, colour);
+        label->setPalette(colours);
+    }
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left)
+{
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(name);
+    button->setGeometry(left, 152, 80, 25);
+    return button;
+}
+
+} // namespace
+
+TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent), lblFile(new QLabel(this))
+{
+    setObjectName("frmPrint");
+    setWindowTitle(QStringLiteral("VRK - พิมพ์รายงานออกเครื่องพิมพ์"));
+    setFont(PixelFont("MS Sans Serif", 11));
+    setFixedSize(308, 196);
+
+    const QFont fileFont = PixelFont("BrowalliaUPC", 21, true);
+    const QFont noteFont = PixelFont("MS Sans Serif", 13);
+    PlaceLabel(lblFile, "lblFile", 44, 27, &fileFont, QColor(0, 0, 255));
+
+    // Created in tab order: OK first, then Cancel.
+    btnOK = MakeButton(this, "btnOK", QStringLiteral("ตกลง"), 56);
+    btnCancel = MakeButton(this, "btnCancel", QStringLiteral("ยกเลิก"), 176);
+    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    // Esc rejects as well, through QDialog.
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    Label3 = new QLabel(QStringLiteral("<<<  เหมาะสำหรับ กระดาษ A4 หรือ 8.5\"x11\"  >>>"), this);
+    PlaceLabel(Label3, "Label3", 88, 16, &noteFont, QColor(128, 0, 0));
+    Label1 = new QLabel(QStringLiteral("พิมพ์แฟ้ม"), this);
+    PlaceLabel(Label1, "Label1", 25, 16);
+    Label2 = new QLabel(
+        QStringLiteral("<<<  เปิดเครื่องพิมพ์ให้เรียบร้อย แล้วคลิกปุ่ม   ตกลง  >>>"), this);
+    PlaceLabel(Label2, "Label2", 108, 16, &noteFont, Qt::black);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
 
 TfrmPrint::~TfrmPrint()
 {

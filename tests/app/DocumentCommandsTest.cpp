@@ -1,1 +1,196 @@
-// placeholder
+#include "support/AppFixture.h"
+
+#include "model/FileAccess.h"
+
+#include <cerrno>
+
+#include <QFile>
+#include <QFileInfo>
+#include <QToolButton>
+
+namespace vrk {
+namespace {
+
+using testing_support::AppFixture;
+using testing_support::SampleEntry;
+
+class DocumentCommandsTest : public AppFixture {
+protected:
+    void TearDown() override
+    {
+        ResetServices();
+        AppFixture::TearDown();
+    }
+
+    // Writes a document with the given number of receipts and payments.
+    QString WriteDocument(const QString& name, int receipts, int payments)
+    {
+        TVrkObj doc;
+        for (int i = 1; i <= receipts; ++i)
+            doc.AddRcp(SampleEntry(i % 28 + 1, "ขายสินค้า"));
+        for (int i = 1; i <= payments; ++i)
+            doc.AddPmt(SampleEntry(i % 28 + 1, "ค่าไฟฟ้า"));
+        const QString path = TempPath(name);
+        EXPECT_TRUE(doc.SaveToFile(path.toStdString()));
+        return path;
+    }
+
+    TfrmChild* Open(const QString& path)
+    {
+        m_ui.QueueOpenName(path);
+        frmMain->ToolButton("spbOpen")->click();
+        return frmMain->ActiveChild();
+    }
+};
+
+TEST_F(DocumentCommandsTest, NewNumbersByTheWindowsOpen)
+{
+    frmMain->ToolButton("spbNew")->click();
+    EXPECT_EQ(frmMain->ActiveChild()->windowTitle(), "Untitled - 1");
+    frmMain->MenuAction("New1")->trigger();
+    frmMain->spbNewClick();
+    EXPECT_EQ(frmMain->ActiveChild()->windowTitle(), "Untitled - 3");
+    frmMain->Children().first()->CloseWithoutQuestion();
+    QApplication::processEvents();
+    frmMain->spbNewClick();
+    EXPECT_EQ(frmMain->ActiveChild()->windowTitle(), "Untitled - 3");  // two others open
+    EXPECT_EQ(frmMain->PanelText(0), "รายรับ");
+    EXPECT_EQ(frmMain->PanelText(1), "0 / 0");
+    EXPECT_EQ(frmMain->PanelText(2), "รายจ่าย");
+    EXPECT_EQ(frmMain->PanelText(3), "0 / 0");
+}
+
+TEST_F(DocumentCommandsTest, OpenShowsTheFileWithFirstEntriesCurrent)
+{
+    const QString path = WriteDocument("month.vx", 25, 0);
+    TfrmChild* child = Open(path);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->windowTitle(), path);
+    EXPECT_EQ(child->dgdRcp->RowCount(), 27);
+    EXPECT_EQ(child->dgdPmt->RowCount(), 2);
+    EXPECT_EQ(child->dgdRcp->Tag, 1);
+    EXPECT_EQ(child->dgdPmt->Tag, 0);
+    EXPECT_EQ(frmMain->PanelText(1), "1 / 25");
+    EXPECT_EQ(frmMain->PanelText(3), "0 / 0");
+    EXPECT_FALSE(child->Doc.Modified());
+}
+
+TEST_F(DocumentCommandsTest, OpenRefusesAFileAlreadyOpenOrNotADocument)
+{
+    const QString path = WriteDocument("a.vx", 1, 1);
+    Open(path);
+    Open(path);
+    EXPECT_EQ(frmMain->Children().size(), 1);
+    EXPECT_EQ(m_ui.BeepCount(), 1);
+    EXPECT_EQ(m_ui.PlainMessages(), std::vector<QString>{"คำเตือน\r\rแฟ้ม " + path + " เปิดอยู่แล้ว!"});
+
+    QFile shortFile(TempPath("short.vx"));
+    ASSERT_TRUE(shortFile.open(QIODevice::WriteOnly));
+    shortFile.write(QByteArray(175, 'x'));
+    shortFile.close();
+    m_ui.ClearCalls();
+    Open(TempPath("short.vx"));
+    EXPECT_EQ(frmMain->Children().size(), 1);
+    EXPECT_EQ(m_ui.PlainMessages(),
+              std::vector<QString>{"แฟ้ม " + TempPath("short.vx") + " ไม่ใช่แฟ้มข้อมูลของ โปรแกรม VRK"});
+
+    m_ui.QueueOpenName(std::nullopt);  // cancelled
+    frmMain->spbOpenClick();
+    EXPECT_EQ(frmMain->Children().size(), 1);
+}
+
+TEST_F(DocumentCommandsTest, FileThatFailsToLoadLeavesNoHalfWindow)
+{
+    const QString path = WriteDocument("bad-disk.vx", 3, 0);
+    Services().Read = [](int, void*, std::size_t) -> long {
+        errno = EIO;
+        return -1;
+    };
+    Open(path);
+    QApplication::processEvents();
+    EXPECT_TRUE(frmMain->Children().isEmpty());
+    ASSERT_EQ(m_ui.ErrorReports().size(), 1u);
+    EXPECT_TRUE(m_ui.ErrorReports()[0].contains(path));
+    EXPECT_TRUE(m_ui.ErrorReports()[0].contains("Input/output error"));
+    EXPECT_EQ(frmMain->PanelText(0), "");
+}
+
+TEST_F(DocumentCommandsTest, SaveAsksForANameOnlyForANewDocument)
+{
+    TfrmChild* child = NewDocument();
+    child->Doc.AddRcp(SampleEntry(1, "a"));
+    m_ui.QueueSaveName(TempPath("new.vx"));
+    frmMain->ToolButton("spbSave")->click();
+    EXPECT_EQ(m_ui.Last().Kind, FakeUi::CallKind::SaveDialog);
+    EXPECT_EQ(m_ui.Last().Text, "");
+    EXPECT_EQ(child->windowTitle(), TempPath("new.vx"));
+    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_TRUE(IsDocumentFile(TempPath("new.vx").toStdString()));
+
+    // Unchanged: nothing is written and nothing asked.
+    QFile::remove(TempPath("new.vx"));
+    m_ui.ClearCalls();
+    frmMain->MenuAction("Save1")->trigger();
+    EXPECT_TRUE(m_ui.Calls().empty());
+    EXPECT_FALSE(QFileInfo::exists(TempPath("new.vx")));
+
+    child->Doc.AddPmt(SampleEntry(2, "b"));
+    frmMain->spbSaveClick();
+    EXPECT_TRUE(m_ui.Calls().empty());
+    EXPECT_EQ(GetFileSize(TempPath("new.vx").toStdString()), 176 + 2 * 76);
+}
+
+TEST_F(DocumentCommandsTest, SaveAsOffersTheCurrentPathAndReplacesWithoutAsking)
+{
+    const QString path = WriteDocument("old.vx", 1, 0);
+    TfrmChild* child = Open(path);
+    WriteDocument("other.vx", 3, 3);
+    m_ui.QueueSaveName(TempPath("other.vx"));
+    frmMain->MenuAction("Saveas1")->trigger();
+    EXPECT_EQ(m_ui.Last().Text, path);
+    EXPECT_EQ(child->windowTitle(), TempPath("other.vx"));
+    EXPECT_EQ(QString::fromStdString(child->Doc.FileName()), TempPath("other.vx"));
+    EXPECT_EQ(GetFileSize(TempPath("other.vx").toStdString()), 176 + 76);
+}
+
+TEST_F(DocumentCommandsTest, SaveAsRefusedForLackOfSpaceChangesNothing)
+{
+    const QString path = WriteDocument("keep.vx", 1, 0);
+    TfrmChild* child = Open(path);
+    child->Doc.AddRcp(SampleEntry(2, "b"));
+    Services().FreeBytes = [](const std::string&) -> std::int64_t { return 10; };
+    m_ui.QueueSaveName(TempPath("full.vx"));
+    frmMain->Saveas1Click();
+    EXPECT_EQ(m_ui.BeepCount(), 1);
+    EXPECT_EQ(m_ui.PlainMessages(),
+              std::vector<QString>{"เกิดข้อผิดพลาด!\r\rขนาดของไฟล์ที่จะบันทึกใหญ่เกินกว่าพื้นที่ว่างในดิสก์"});
+    EXPECT_EQ(child->windowTitle(), path);
+    EXPECT_EQ(QString::fromStdString(child->Doc.FileName()), path);
+    EXPECT_TRUE(child->Doc.Modified());
+    EXPECT_FALSE(QFileInfo::exists(TempPath("full.vx")));
+}
+
+TEST_F(DocumentCommandsTest, SaveAndSaveAsWithoutDocumentDoNothing)
+{
+    frmMain->spbSaveClick();
+    frmMain->Saveas1Click();
+    EXPECT_TRUE(m_ui.Calls().empty());
+}
+
+TEST_F(DocumentCommandsTest, WriteErrorIsReportedAndDocumentKept)
+{
+    TfrmChild* child = NewDocument();
+    child->Doc.AddRcp(SampleEntry(1, "a"));
+    QFile plain(TempPath("plain"));  // a file where a folder should be
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    m_ui.QueueSaveName(TempPath("plain/x.vx"));
+    frmMain->spbSaveClick();
+    ASSERT_EQ(m_ui.ErrorReports().size(), 1u);
+    EXPECT_TRUE(m_ui.ErrorReports()[0].contains(TempPath("plain/x.vx")));
+    EXPECT_EQ(child->windowTitle(), "Untitled - 1");
+    EXPECT_TRUE(child->Doc.Modified());
+}
+
+} // namespace
+} // namespace vrk

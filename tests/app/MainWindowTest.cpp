@@ -1,1 +1,130 @@
-// placeholder
+#include "support/AppFixture.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolButton>
+
+namespace vrk {
+namespace {
+
+using testing_support::AppFixture;
+using testing_support::SampleEntry;
+
+QStringList MenuTitles()
+{
+    QStringList titles;
+    for (QAction* action : frmMain->menuBar()->actions())
+        titles << action->text();
+    return titles;
+}
+
+QStringList WindowListItems()
+{
+    emit frmMain->WindowMenu()->aboutToShow();
+    QStringList items;
+    for (QAction* action : frmMain->WindowMenu()->actions())
+        if (action->objectName() == "WindowListItem")
+            items << action->text() + (action->isChecked() ? " *" : "");
+    return items;
+}
+
+class MainWindowTest : public AppFixture {};
+
+TEST_F(MainWindowTest, StartsWithEmptyStatusBarAndThreeMenus)
+{
+    EXPECT_EQ(frmMain->windowTitle(), "VRK 1 ");
+    EXPECT_EQ(frmMain->font().family(), "BrowalliaUPC");
+    EXPECT_EQ(frmMain->font().pixelSize(), 16);
+    for (int panel = 0; panel < 5; ++panel)
+        EXPECT_EQ(frmMain->PanelText(panel), "") << panel;
+    EXPECT_EQ(MenuTitles(), (QStringList{"แ&ฟ้ม", "ห&น้าต่าง", "แนะนำ"}));
+    EXPECT_TRUE(WindowListItems().isEmpty());
+}
+
+TEST_F(MainWindowTest, ToolButtonsStandWhereUsersExpectThem)
+{
+    struct Button { const char* name; int x; const char* hint; };
+    const Button buttons[] = {
+        {"spbNew", 4, "แฟ้มใหม่"}, {"spbOpen", 28, "เปิดแฟ้ม"}, {"spbSave", 52, "บันทึก"},
+        {"spbPrint", 88, "พิมพ์"}, {"spbPreview", 112, "ดูก่อนพิมพ์"},
+        {"spbPrintSetup", 136, "ตั้งเครื่องพิมพ์"}, {"spbExit", 172, "เลิกงาน"},
+        {"spbOption", 208, "กำหนด"}, {"spbFont", 232, "ตัวอักษร"}, {"spbCascade", 268, "เรียงซ้อน"},
+        {"spbTile", 292, "เรียงแถว"}, {"spbAdd", 328, "เพิ่ม"}, {"spbInsert", 352, "แทรก"},
+        {"spbEdit", 376, "แก้ไข"}, {"spbDelete", 400, "ลบ"},
+    };
+    for (const Button& b : buttons) {
+        QToolButton* button = frmMain->ToolButton(b.name);
+        ASSERT_NE(button, nullptr) << b.name;
+        EXPECT_EQ(button->geometry(), QRect(b.x, 2, 24, 24)) << b.name;
+        EXPECT_EQ(button->toolTip(), QString::fromUtf8(b.hint)) << b.name;
+        EXPECT_FALSE(button->icon().isNull()) << b.name;
+    }
+}
+
+TEST_F(MainWindowTest, CommandMenuAndWindowListFollowTheDocumentWindows)
+{
+    TfrmChild* first = NewDocument();
+    EXPECT_EQ(MenuTitles(), (QStringList{"แ&ฟ้ม", "&คำสั่ง", "ห&น้าต่าง", "แนะนำ"}));
+    EXPECT_EQ(WindowListItems(), (QStringList{"&1 Untitled - 1 *"}));
+    NewDocument();
+    EXPECT_EQ(WindowListItems(), (QStringList{"&1 Untitled - 1", "&2 Untitled - 2 *"}));
+
+    // Choosing a window in the list activates it.
+    emit frmMain->WindowMenu()->aboutToShow();
+    for (QAction* action : frmMain->WindowMenu()->actions())
+        if (action->text() == "&1 Untitled - 1")
+            action->trigger();
+    EXPECT_EQ(frmMain->ActiveChild(), first);
+
+    for (TfrmChild* child : frmMain->Children())
+        child->CloseWithoutQuestion();
+    QApplication::processEvents();
+    EXPECT_EQ(MenuTitles(), (QStringList{"แ&ฟ้ม", "ห&น้าต่าง", "แนะนำ"}));
+}
+
+TEST_F(MainWindowTest, QuitAsksEachChangedDocumentAndStopsAtTheFirstCancel)
+{
+    DocumentWith({SampleEntry(1, "a")}, {})->Doc.SetModified(true);
+    DocumentWith({SampleEntry(2, "b")}, {})->Doc.SetModified(true);
+    m_ui.QueueAnswer(MsgAnswer::Cancel);
+    frmMain->MenuAction("Exit1")->trigger();
+    EXPECT_EQ(m_ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(frmMain->Children().size(), 2);
+    EXPECT_TRUE(frmMain->isVisible());
+
+    m_ui.QueueAnswer(MsgAnswer::No);
+    m_ui.QueueAnswer(MsgAnswer::No);
+    frmMain->ToolButton("spbExit")->click();
+    EXPECT_EQ(m_ui.MessageBoxes().size(), 3u);
+    EXPECT_FALSE(frmMain->isVisible());
+}
+
+TEST_F(MainWindowTest, QuitWithoutDocumentsEndsAtOnce)
+{
+    frmMain->spbExitClick();
+    EXPECT_FALSE(frmMain->isVisible());
+    EXPECT_TRUE(m_ui.Calls().empty());
+}
+
+TEST_F(MainWindowTest, TileStacksWindowsAtFullWidth)
+{
+    frmMain->spbTileClick();  // nothing to arrange
+    NewDocument();
+    NewDocument();
+    frmMain->spbTileClick();
+    const QList<QMdiSubWindow*> windows = frmMain->MdiArea()->subWindowList(QMdiArea::CreationOrder);
+    const int width = frmMain->MdiArea()->viewport()->width();
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]->geometry().width(), width);
+    EXPECT_EQ(windows[1]->geometry().width(), width);
+    EXPECT_EQ(windows[0]->geometry().top(), 0);
+    EXPECT_EQ(windows[1]->geometry().top(), windows[0]->geometry().bottom() + 1);
+    frmMain->spbCascadeClick();
+    EXPECT_LT(windows[0]->geometry().width(), width);
+}
+
+} // namespace
+} // namespace vrk

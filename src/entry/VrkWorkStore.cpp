@@ -1,0 +1,150 @@
+#include "entry/VrkWork.h"
+
+#include "app/Guard.h"
+#include "app/Vrku.h"
+#include "docwin/VrkChild.h"
+#include "platform/CurrencyEdit.h"
+#include "platform/DrawGrid.h"
+#include "platform/MaskEdit.h"
+#include "platform/SpinEdit.h"
+#include "platform/UiServices.h"
+
+#include <QComboBox>
+#include <QRadioButton>
+
+namespace vrk {
+
+namespace {
+
+constexpr int kAdd = 1;
+constexpr int kInsert = 2;
+constexpr int kEdit = 3;
+constexpr int kDelete = 4;
+
+// The message of a failed add, insert or edit, by list and operation.
+QString FailureText(TEntryKind kind, int operation)
+{
+    static const char* const kTexts[2][3] = {
+        {"ไม่สามารถเพิ่มรายการรายรับได้", "ไม่สามารถแทรกรายการรายรับได้", "ไม่สามารถแก้ไขรายการรายรับได้"},
+        {"ไม่สามารถเพิ่มรายการรายจ่ายได้", "ไม่สามารถแทรกรายการรายจ่ายได้", "ไม่สามารถแก้ไขรายการรายจ่ายได้"},
+    };
+    return QString::fromUtf8(kTexts[kind == ekRcp ? 0 : 1][operation - 1]);
+}
+
+} // namespace
+
+TEntryRec TfrmVrkWork::BuildEntry() const
+{
+    return MakeEntry(sedtDay->Value(), sedtMonth->Value(), sedtYear->Value(),
+                     medtBill->Text().toStdString(), cbbDesc->currentText().left(25).toStdString(),
+                     cedtAmo->Value(), cedtVat->Value(), cedtTotal->Value(), cedtRate->Value(),
+                     rdoInc->isChecked());
+}
+
+void TfrmVrkWork::btnOKClick()
+{
+    const int list = Tag / 10;
+    const int operation = Tag % 10;
+    const TEntryRec entry = BuildEntry();
+    if (list != 1 && list != 2)
+        return;
+    if (operation < kAdd || operation > kDelete)
+        return;
+    if (operation != kDelete && cbbDesc->currentText().isEmpty()) {
+        Ui().Beep();
+        cbbDesc->setFocus();
+        return;
+    }
+    TfrmChild* child = frmMain ? frmMain->ActiveChild() : nullptr;
+    if (!child)
+        return;
+    const TEntryKind kind = list == 1 ? ekRcp : ekPmt;
+
+    if (operation == kDelete) {
+        // Deleting has no guard of its own: a failure reaches the default
+        // error report, and the dialog stays open.
+        Guarded([&] {
+            DeleteEntry(*child, kind);
+            accept();
+        });
+        return;
+    }
+    if (!StoreEntry(*child, kind, operation, entry)) {
+        Ui().MessageBox(QStringLiteral("ผิดพลาด"), FailureText(kind, operation), MsgIcon::Error, MsgButtons::Ok);
+        return;
+    }
+    if (operation == kAdd) {
+        // The dialog stays up for the next entry, with date, rate and VAT kind kept.
+        ResetEntryFields();
+        sedtDay->setFocus();
+        sedtDay->selectAll();
+    } else {
+        accept();
+    }
+}
+
+bool TfrmVrkWork::StoreEntry(TfrmChild& child, TEntryKind kind, int operation, const TEntryRec& entry)
+{
+    TDrawGrid& grid = *child.Grid(kind);
+    TVrkObj& doc = child.Doc;
+    try {
+        switch (operation) {
+        case kAdd:
+            kind == ekRcp ? doc.AddRcp(entry) : doc.AddPmt(entry);
+            grid.SetRowCount(grid.RowCount() + 1);
+            if (grid.Tag == 0)
+                grid.Tag = 1;
+            ScrollLastRowIntoView(grid);
+            grid.Repaint();
+            child.WritePositionText(kind);
+            break;
+        case kInsert: {
+            // The new entry goes before the current one and so becomes it.
+            const auto n = static_cast<std::uint16_t>(grid.Tag);
+            kind == ekRcp ? doc.InsertRcp(n, entry) : doc.InsertPmt(n, entry);
+            grid.SetRowCount(grid.RowCount() + 1);
+            grid.Repaint();
+            child.WritePositionText(kind);
+            break;
+        }
+        case kEdit: {
+            const auto n = static_cast<std::uint16_t>(grid.Tag);
+            kind == ekRcp ? doc.ReplaceRcp(n, entry) : doc.ReplacePmt(n, entry);
+            grid.Repaint();
+            break;
+        }
+        default:
+            break;
+        }
+    } catch (...) {
+        return false;
+    }
+    return true;
+}
+
+void TfrmVrkWork::DeleteEntry(TfrmChild& child, TEntryKind kind)
+{
+    TDrawGrid& grid = *child.Grid(kind);
+    TVrkObj& doc = child.Doc;
+    const auto n = static_cast<std::uint16_t>(grid.Tag);
+    kind == ekRcp ? doc.DeleteRcp(n) : doc.DeletePmt(n);
+    grid.SetRowCount(grid.RowCount() - 1);
+    const int count = kind == ekRcp ? doc.CountRcp() : doc.CountPmt();
+    if (count == 0)
+        grid.Tag = 0;
+    else if (grid.Tag == grid.RowCount() - 1)
+        grid.Tag = grid.Tag - 1;  // the last entry went; the one before it is current
+    grid.Repaint();
+    child.WritePositionText(kind);
+}
+
+void TfrmVrkWork::ScrollLastRowIntoView(TDrawGrid& grid)
+{
+    // Rows count from 0 with the title as row 0. When the last row lies below
+    // the visible part, scroll so that it is the bottom one.
+    const int visible = grid.VisibleRowCount();
+    if (grid.TopRow() + visible < grid.RowCount())
+        grid.SetTopRow(grid.RowCount() - visible);
+}
+
+} // namespace vrk

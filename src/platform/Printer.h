@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QtGlobal>
+
+#include <memory>
+#include <stdexcept>
+
+class QPainter;
+class QPrinter;
+
+namespace vrk {
+
+// There is no printer to print on: none is installed and the output was not
+// sent to a file in printer setup. Its text is the message the user sees.
+class PrinterError final : public std::runtime_error {
+public:
+    PrinterError();
+};
+
+// The printer object: the run's QPrinter as the report uses it. Metrics are
+// in printer pixels, read as the printer stands (CalcLayout turns it to
+// landscape first); each of them, and SetLandscape, throws PrinterError when
+// the printer is not usable. A job runs from BeginDoc to EndDoc or Abort; the
+// drawing surface exists only during the job.
+class TPrinter final {
+    Q_DISABLE_COPY_MOVE(TPrinter)
+
+public:
+    explicit TPrinter(QPrinter& printer);
+    ~TPrinter();  // aborts a job still running
+
+    // A printer is installed and chosen, or the output goes to a PDF file.
+    bool Usable() const;
+
+    void SetLandscape();
+
+    int PhysicalWidth() const;  // the whole sheet
+    int PhysicalHeight() const;
+    int PageWidth() const;  // the printable area
+    int PageHeight() const;
+    int PhysicalOffsetX() const;  // sheet edge to printable area
+    int PhysicalOffsetY() const;
+    int DpiX() const;
+    int DpiY() const;
+
+    // Starts the job with the origin at the printable area's corner; false
+    // when it cannot start (nothing is left running then).
+    bool BeginDoc();
+    bool Printing() const { return m_painter != nullptr; }
+    // The job's drawing surface; only while Printing().
+    QPainter& Canvas();
+    // Starts the next sheet; false on failure.
+    bool NewPage();
+    // Finishes the job and hands it to the printer; false on failure.
+    bool EndDoc();
+    // Ends the job and discards what it produced: the printer's own abort
+    // where it has one, and a PDF file is removed.
+    void Abort();
+
+private:
+    void RequireUsable() const;
+
+    QPrinter& m_printer;
+    std::unique_ptr<QPainter> m_painter;
+};
+
+} // namespace vrk
