@@ -107,6 +107,8 @@ TfrmMain::TfrmMain(QWidget* parent)
 
 TfrmMain::~TfrmMain()
 {
+    // Document windows still open go with the frame; no menu updates on the way.
+    disconnect(m_mdi, nullptr, this, nullptr);
     if (frmMain == this)
         frmMain = nullptr;
 }

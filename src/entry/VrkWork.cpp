@@ -59,6 +59,9 @@ TCurrencyEdit* AddCurrencyEdit(QWidget* parent, const char* name, const QRect& g
     auto* edit = new TCurrencyEdit(parent);
     edit->setObjectName(name);
     edit->setGeometry(geometry);
+    // The field does not start at zero on its own (its value is left
+    // uninitialised); setting zero puts it there unless it is there already.
+    edit->SetValue(Currency());
     return edit;
 }
 
@@ -124,6 +127,11 @@ void TfrmVrkWork::CreateControls()
     medtBill->setObjectName("medtBill");
     medtBill->setGeometry(312, 32, 53, 22);
     medtBill->setValidator(new Cp874Validator(medtBill));
+    // Eight characters must fit in its 53 pixels: a narrow face for the digits.
+    QFont narrow = medtBill->font();
+    narrow.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
+                        QStringLiteral("Nimbus Sans Narrow")});
+    medtBill->setFont(narrow);
     AddLabel(this, "เล่มที่-เลขที่", 312, 14, 90);
 
     cbbDesc = new QComboBox(this);

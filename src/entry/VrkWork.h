@@ -8,7 +8,6 @@
 
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QPushButton;
 class QRadioButton;
 

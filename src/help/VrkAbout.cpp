@@ -1,10 +1,14 @@
 #include "VrkAbout.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace vrk {
 
@@ -15,7 +19,7 @@ namespace {
 const QString kTitle = QStringLiteral("โปรแกรมบันทึก รายรับ-รายจ่าย ประจำวัน");
 const QString kTeamName = QStringLiteral("ทีมพัฒนา VRK");
 const QString kWebAddress = QStringLiteral("https://vrk.example.org");
-const QString kEmailAddress = QStringLiteral("team@vrk.example.org");
+const QString kEmailAddress = QStringLiteral("vrk@example.org");
 
 QFont BoldFont(const char* family, int pixelHeight)
 {
@@ -25,15 +29,32 @@ QFont BoldFont(const char* family, int pixelHeight)
     return font;
 }
 
+// The Thai faces that stand in for the box's fonts run wider and taller than
+// the narrow faces the layout was made for. The text keeps its place: the font
+// shrinks until the text fits the label's width, and the label grows down to
+// the font's line height so that marks below the line are not cut off.
+void FitToLabel(QLabel* label)
+{
+    QFont font = label->font();
+    font.setPixelSize(QFontInfo(font).pixelSize());
+    constexpr int kSmallestPixels = 8;
+    while (font.pixelSize() > kSmallestPixels
+           && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+    label->resize(label->width(), std::max(label->height(), QFontMetrics(font).height()));
+}
+
 // A transparent label at a fixed place; the font and colour are given only
-// where the label has its own.
+// where the label has its own. Centred labels keep their text in the middle of
+// the box the layout reserved for it.
 QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const QRect& place,
-                  const QFont* font = nullptr, const QColor& colour = QColor())
+                  Qt::Alignment alignment, const QFont* font = nullptr, const QColor& colour = QColor())
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(name);
     label->setGeometry(place);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setAlignment(alignment | Qt::AlignTop);
     label->setAutoFillBackground(false);
     label->setTextFormat(Qt::PlainText);
     if (font)
@@ -43,6 +64,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
         colours.setColor(QPalette::WindowText, colour);
         label->setPalette(colours);
     }
+    FitToLabel(label);
     return label;
 }
 
@@ -62,14 +84,16 @@ TfrmVrkAbout::TfrmVrkAbout(QWidget* parent) : QDialog(parent)
     const QFont name = BoldFont("AngsanaUPC", 24);
 
     // The shadow first, so that the white title lies over it.
-    Label1 = MakeLabel(this, "Label1", kTitle, QRect(24, 20, 269, 27), &title, QColor(128, 128, 128));
-    Label2 = MakeLabel(this, "Label2", kTitle, QRect(20, 16, 269, 27), &title, Qt::white);
-    Label9 = MakeLabel(this, "Label9", "สำหรับ วินโดวส์ 9x ไทย", QRect(76, 52, 149, 27), &title,
+    const Qt::Alignment centre = Qt::AlignHCenter;
+    const Qt::Alignment left = Qt::AlignLeft;
+    Label1 = MakeLabel(this, "Label1", kTitle, QRect(24, 20, 269, 27), centre, &title, QColor(128, 128, 128));
+    Label2 = MakeLabel(this, "Label2", kTitle, QRect(20, 16, 269, 27), centre, &title, Qt::white);
+    Label9 = MakeLabel(this, "Label9", "สำหรับ วินโดวส์ 9x ไทย", QRect(76, 52, 149, 27), centre, &title,
                        QColor(128, 0, 128));
-    Label5 = MakeLabel(this, "Label5", kWebAddress, QRect(40, 112, 232, 14));
-    Label6 = MakeLabel(this, "Label6", "E-mail : " + kEmailAddress, QRect(80, 136, 146, 14));
-    Label3 = MakeLabel(this, "Label3", "พัฒนาโดย", QRect(24, 156, 60, 25), &credit, QColor(128, 0, 0));
-    Label4 = MakeLabel(this, "Label4", kTeamName, QRect(40, 175, 186, 33), &name, QColor(0, 0, 255));
+    Label5 = MakeLabel(this, "Label5", kWebAddress, QRect(40, 112, 232, 14), centre);
+    Label6 = MakeLabel(this, "Label6", "E-mail : " + kEmailAddress, QRect(80, 136, 146, 14), centre);
+    Label3 = MakeLabel(this, "Label3", "พัฒนาโดย", QRect(24, 156, 60, 25), left, &credit, QColor(128, 0, 0));
+    Label4 = MakeLabel(this, "Label4", kTeamName, QRect(40, 175, 186, 33), left, &name, QColor(0, 0, 255));
 
     Button1 = new QPushButton("ปิด", this);
     Button1->setObjectName("Button1");

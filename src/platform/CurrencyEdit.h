@@ -66,7 +66,7 @@ private:
     // in the making within the length limit.
     bool AcceptsInsert(const QString& inserted) const;
 
-    Currency m_value;
+    Currency m_value{};
     bool m_editing = false;
     int m_maxLength = 17;
     bool m_negativeShown = false;

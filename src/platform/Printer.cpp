@@ -125,13 +125,13 @@ bool TPrinter::EndDoc()
 
 void TPrinter::Abort()
 {
-    if (!Printing())
-        return;
-    // Qt's PDF and CUPS engines cannot abort a job; ending the painter is the
-    // only way to close it, after which a PDF file is thrown away.
-    m_printer.abort();
-    m_painter->end();
-    m_painter.reset();
+    if (Printing()) {
+        // Qt's PDF and CUPS engines cannot abort a job; ending the painter
+        // is the only way to close it.
+        m_printer.abort();
+        m_painter->end();
+        m_painter.reset();
+    }
     if (m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty())
         QFile::remove(m_printer.outputFileName());
 }

@@ -27,7 +27,7 @@ class TPrinter final {
 
 public:
     explicit TPrinter(QPrinter& printer);
-    ~TPrinter();  // aborts a job still running
+    ~TPrinter();  // aborts a job left running
 
     // A printer is installed and chosen, or the output goes to a PDF file.
     bool Usable() const;
@@ -53,8 +53,8 @@ public:
     bool NewPage();
     // Finishes the job and hands it to the printer; false on failure.
     bool EndDoc();
-    // Ends the job and discards what it produced: the printer's own abort
-    // where it has one, and a PDF file is removed.
+    // Ends a job that failed, running or not, and discards what it
+    // produced: the printer's own abort where it has one; a PDF file is removed.
     void Abort();
 
 private:

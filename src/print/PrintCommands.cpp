@@ -84,18 +84,19 @@ void TfrmMain::PrintReport()
         painter.setFont(m_printFont.Font);
         PainterCanvas canvas(painter, m_printFont.Color);
         CanvasInUse inUse(m_printCanvas, canvas);
+        bool sheetsOk = true;
         if (Layout.PageCount == 0) {
             PrintPageHeader(0);
             PrintPageFrame();
         }
-        for (int page = 1; page <= Layout.PageCount; ++page) {
+        for (int page = 1; page <= Layout.PageCount && sheetsOk; ++page) {
             PrintPageHeader(page);
             PrintPageBody(page);
             PrintPageFrame();
-            if (page < Layout.PageCount && !printer.NewPage())
-                throw std::runtime_error("new sheet");
+            if (page < Layout.PageCount)
+                sheetsOk = printer.NewPage();
         }
-        if (!printer.EndDoc())
+        if (!sheetsOk || !printer.EndDoc())
             printer.Abort();
     } catch (...) {
         // Printing fails quietly: the job is thrown away and the program goes on.

@@ -20,13 +20,17 @@ TfrmVrkOption* frmVrkOption = nullptr;
 namespace {
 
 // The header texts are stored in code page 874: a character it cannot hold
-// is refused as it is typed or pasted.
-class Cp874Validator final : public QValidator {
+// is refused as it is typed or pasted. The replacement character that an
+// undefined byte of a file reads as is let through, so that such a text can
+// still be edited.
+class HeaderTextValidator final : public QValidator {
 public:
     using QValidator::QValidator;
     State validate(QString& input, int& /*pos*/) const override
     {
-        return IsCp874Text(input.toStdString()) ? Acceptable : Invalid;
+        QString storable = input;
+        storable.remove(QChar::ReplacementCharacter);
+        return IsCp874Text(storable.toStdString()) ? Acceptable : Invalid;
     }
 };
 
@@ -54,7 +58,8 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int top)
     edit->setObjectName(name);
     edit->setGeometry(64, top, 185, 22);
     edit->setMaxLength(50);  // the document's header fields hold 50 characters
-    edit->setValidator(new Cp874Validator(edit));
+    edit->setValidator(new HeaderTextValidator(edit));
+    // A refused character, or one too many, beeps.
     QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { Ui().Beep(); });
     return edit;
 }

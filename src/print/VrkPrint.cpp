@@ -1,5 +1,6 @@
 #include "VrkPrint.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -37,6 +38,17 @@ void PlaceLabel(QLabel* label, const char* name, int top, int height, const QFon
     }
 }
 
+// The notes are drawn in a 13-pixel font; where the substitute fonts make a
+// note wider than its label, the font steps down until the whole note shows.
+void FitToWidth(QLabel* label)
+{
+    QFont font = label->font();
+    while (font.pixelSize() > 9
+           && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+        font.setPixelSize(font.pixelSize() - 1);
+    label->setFont(font);
+}
+
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left)
 {
     auto* button = new QPushButton(caption, parent);
@@ -57,6 +69,9 @@ TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent), lblFile(new QLabel(this
     const QFont fileFont = PixelFont("BrowalliaUPC", 21, true);
     const QFont noteFont = PixelFont("MS Sans Serif", 13);
     PlaceLabel(lblFile, "lblFile", 44, 27, &fileFont, QColor(0, 0, 255));
+    // The Thai face keeps much room above its letters: centred, a 27-pixel
+    // line shows both the marks above and the tails below.
+    lblFile->setAlignment(Qt::AlignCenter);
 
     // Created in tab order: OK first, then Cancel.
     btnOK = MakeButton(this, "btnOK", QStringLiteral("ตกลง"), 56);
@@ -66,12 +81,14 @@ TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent), lblFile(new QLabel(this
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     Label3 = new QLabel(QStringLiteral("<<<  เหมาะสำหรับ กระดาษ A4 หรือ 8.5\"x11\"  >>>"), this);
-    PlaceLabel(Label3, "Label3", 88, 16, &noteFont, QColor(128, 0, 0));
+    PlaceLabel(Label3, "Label3", 88, 20, &noteFont, QColor(128, 0, 0));
+    FitToWidth(Label3);
     Label1 = new QLabel(QStringLiteral("พิมพ์แฟ้ม"), this);
-    PlaceLabel(Label1, "Label1", 25, 16);
+    PlaceLabel(Label1, "Label1", 25, 19);
     Label2 = new QLabel(
         QStringLiteral("<<<  เปิดเครื่องพิมพ์ให้เรียบร้อย แล้วคลิกปุ่ม   ตกลง  >>>"), this);
-    PlaceLabel(Label2, "Label2", 108, 16, &noteFont, Qt::black);
+    PlaceLabel(Label2, "Label2", 108, 20, &noteFont, Qt::black);
+    FitToWidth(Label2);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());

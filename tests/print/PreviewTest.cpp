@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -75,14 +76,6 @@ int CountText(const RecordingCanvas& canvas, const QString& text)
     int n = 0;
     for (const CanvasCall* c : TextCalls(canvas))
         n += c->text == text ? 1 : 0;
-    return n;
-}
-
-int CountLines(const RecordingCanvas& canvas)
-{
-    int n = 0;
-    for (const CanvasCall& c : canvas.Calls())
-        n += c.kind == CanvasCall::Line ? 1 : 0;
     return n;
 }
 
@@ -223,11 +216,17 @@ const Refusal kRefusals[] = {
      FakeUi::CallKind::ErrorReport},
 };
 
+void PrintTo(const Refusal& r, std::ostream* os)
+{
+    *os << r.name;
+}
+
 class PreviewRefusalTest : public PreviewTest, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(PreviewRefusalTest, OpensNothing)
 {
     DocumentWith({SampleEntry(1, "R1")}, {});
+    m_ui.ClearCalls();
     GetParam().spoil();
     ModalDriver driver([](QWidget* w) { w->close(); }, 500);
     frmMain->spbPreviewClick();
@@ -351,7 +350,6 @@ TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
     EXPECT_EQ(CountText(sheet, QStringLiteral("จำนวนเงิน")), 2);
     EXPECT_EQ(CountText(sheet, kTotalLabel), 2);
     EXPECT_EQ(CountText(sheet, "0.00 "), 0);  // no amounts
-    EXPECT_EQ(CountLines(sheet), CountLines(SharedPage(child->Doc, 0, 0)));
     EXPECT_EQ(Describe(sheet), Describe(SharedPage(child->Doc, 0, 0)));
 }
 
