@@ -17,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vrk {
 
 TfrmMain* frmMain = nullptr;
@@ -50,6 +52,7 @@ const ToolButtonSpec kToolButtons[] = {
 };
 
 const int kSeparatorsX[] = {80, 164, 200, 260, 320};
+const std::array<int, 5> kPanelWidths = {40, 70, 50, 70, 50};
 
 QFrame* Line(QWidget* parent, QFrame::Shape shape)
 {
@@ -167,10 +170,10 @@ void TfrmMain::BuildMenus()
 
 void TfrmMain::BuildStatusBar()
 {
-    struct PanelSpec { int Width; Qt::Alignment Align; bool Lowered; };
+    struct PanelSpec { Qt::Alignment Align; bool Lowered; };
     const PanelSpec specs[5] = {
-        {40, Qt::AlignRight, false}, {70, Qt::AlignHCenter, true}, {50, Qt::AlignRight, false},
-        {70, Qt::AlignHCenter, true}, {50, Qt::AlignRight, false},
+        {Qt::AlignRight, false}, {Qt::AlignHCenter, true}, {Qt::AlignRight, false},
+        {Qt::AlignHCenter, true}, {Qt::AlignRight, false},
     };
     QStatusBar* bar = statusBar();
     bar->setObjectName("stBar");
@@ -180,7 +183,7 @@ void TfrmMain::BuildStatusBar()
     for (int i = 0; i < 5; ++i) {
         auto* label = new QLabel(bar);
         label->setObjectName(QString("stBarPanel%1").arg(i));
-        label->setFixedWidth(specs[i].Width);
+        label->setFixedWidth(kPanelWidths[static_cast<std::size_t>(i)]);
         label->setAlignment(specs[i].Align | Qt::AlignVCenter);
         if (specs[i].Lowered)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -196,7 +199,11 @@ QString TfrmMain::PanelText(int panel) const
 
 void TfrmMain::SetPanelText(int panel, const QString& text)
 {
-    m_panels.at(static_cast<std::size_t>(panel))->setText(text);
+    // A panel keeps its width unless the text would be cut (the report font can be wide).
+    QLabel* label = m_panels.at(static_cast<std::size_t>(panel));
+    const int width = label->fontMetrics().horizontalAdvance(text) + 8;
+    label->setFixedWidth(std::max(kPanelWidths[static_cast<std::size_t>(panel)], width));
+    label->setText(text);
 }
 
 ReportFont TfrmMain::CurrentReportFont() const

@@ -5,6 +5,10 @@
 
 namespace vrk {
 
+// Byte-aligned, so that a value inside a packed file record can be read and
+// passed by reference like any other.
+#pragma pack(push, 1)
+
 // A money value or VAT rate: a signed count of ten-thousandths. Addition wraps
 // like the 64-bit integer it is stored as, so sums are exact and never undefined.
 class Currency final {
@@ -39,7 +43,10 @@ private:
     std::int64_t m_raw;
 };
 
+#pragma pack(pop)
+
 static_assert(sizeof(Currency) == 8);
+static_assert(alignof(Currency) == 1);
 static_assert(std::is_trivial_v<Currency>);
 
 } // namespace vrk
