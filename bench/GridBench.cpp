@@ -72,21 +72,9 @@ private:
     QString m_path;
 };
 
-const std::string& MaxFile()
-{
-    static const std::string path = TempPath("gui-max.vx");
-    static const bool written = [] {
-        MakeMaxDocument().SaveToFile(path);
-        std::atexit([] { ::unlink(path.c_str()); });
-        return true;
-    }();
-    (void)written;
-    return path;
-}
-
 void BM_OpenMaxDocument(benchmark::State& state)
 {
-    OpenAnswer answer(QString::fromStdString(MaxFile()));
+    OpenAnswer answer(QString::fromStdString(MaxDocumentFile()));
     frmMain->show();
     for (auto _ : state) {
         frmMain->spbOpenClick();
@@ -106,8 +94,8 @@ void BM_LoadMaxDocument(benchmark::State& state)
 {
     for (auto _ : state) {
         TVrkObj doc;
-        if (IsDocumentFile(MaxFile()))
-            doc.LoadFromFile(MaxFile());
+        if (IsDocumentFile(MaxDocumentFile()))
+            doc.LoadFromFile(MaxDocumentFile());
         benchmark::DoNotOptimize(doc.CountRcp());
     }
 }

@@ -2,6 +2,7 @@
 
 #include "model/VrkObj.h"
 
+#include <cstdlib>
 #include <string>
 #include <unistd.h>
 
@@ -26,6 +27,19 @@ inline TVrkObj MakeMaxDocument()
 inline std::string TempPath(const char* name)
 {
     return "/tmp/vrk-bench-" + std::to_string(::getpid()) + "-" + name;
+}
+
+// The largest document, written once to a temporary file that is removed at exit.
+inline const std::string& MaxDocumentFile()
+{
+    static const std::string path = TempPath("max.vx");
+    static const bool written = [] {
+        MakeMaxDocument().SaveToFile(path);
+        std::atexit([] { ::unlink(path.c_str()); });
+        return true;
+    }();
+    (void)written;
+    return path;
 }
 
 } // namespace vrk::bench

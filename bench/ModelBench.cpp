@@ -15,21 +15,9 @@
 namespace vrk::bench {
 namespace {
 
-const std::string& MaxFile()
-{
-    static const std::string path = TempPath("max.vx");
-    static const bool written = [] {
-        MakeMaxDocument().SaveToFile(path);
-        std::atexit([] { ::unlink(path.c_str()); });
-        return true;
-    }();
-    (void)written;
-    return path;
-}
-
 void BM_LoadMaxDocument(benchmark::State& state)
 {
-    const std::string& path = MaxFile();
+    const std::string& path = MaxDocumentFile();
     for (auto _ : state) {
         TVrkObj doc;
         if (!IsDocumentFile(path))
@@ -44,7 +32,7 @@ void BM_ReadRaw(benchmark::State& state)
 {
     // The same bytes read into memory the process has not touched before, as a
     // load of a document needs (an anonymous mapping, released each time).
-    const std::string& path = MaxFile();
+    const std::string& path = MaxDocumentFile();
     const auto size = static_cast<std::size_t>(GetFileSize(path));
     for (auto _ : state) {
         void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

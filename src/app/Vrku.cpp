@@ -119,16 +119,16 @@ TfrmMain::~TfrmMain()
 void TfrmMain::BuildToolBar()
 {
     QWidget* panel = findChild<QWidget*>("Panel1");
-    for (const ToolButtonSpec& spec : kToolButtons) {
+    for (const ToolButtonSpec& item : kToolButtons) {
         auto* button = new QToolButton(panel);
-        button->setObjectName(spec.Name);
+        button->setObjectName(item.Name);
         button->setAutoRaise(true);
-        button->setIcon(ToolIcon(spec.Icon));
+        button->setIcon(ToolIcon(item.Icon));
         button->setIconSize(QSize(20, 20));
-        button->setToolTip(QString::fromUtf8(spec.Hint));
-        button->setGeometry(spec.X, 2, 24, 24);
+        button->setToolTip(QString::fromUtf8(item.Hint));
+        button->setGeometry(item.X, 2, 24, 24);
         button->setFocusPolicy(Qt::NoFocus);
-        connect(button, &QToolButton::clicked, this, spec.Handler);
+        connect(button, &QToolButton::clicked, this, item.Handler);
     }
     for (int x : kSeparatorsX) {
         auto* separator = Line(panel, QFrame::VLine);
@@ -171,7 +171,7 @@ void TfrmMain::BuildMenus()
 void TfrmMain::BuildStatusBar()
 {
     struct PanelSpec { Qt::Alignment Align; bool Lowered; };
-    const PanelSpec specs[5] = {
+    const PanelSpec looks[5] = {
         {Qt::AlignRight, false}, {Qt::AlignHCenter, true}, {Qt::AlignRight, false},
         {Qt::AlignHCenter, true}, {Qt::AlignRight, false},
     };
@@ -184,8 +184,8 @@ void TfrmMain::BuildStatusBar()
         auto* label = new QLabel(bar);
         label->setObjectName(QString("stBarPanel%1").arg(i));
         label->setFixedWidth(kPanelWidths[static_cast<std::size_t>(i)]);
-        label->setAlignment(specs[i].Align | Qt::AlignVCenter);
-        if (specs[i].Lowered)
+        label->setAlignment(looks[i].Align | Qt::AlignVCenter);
+        if (looks[i].Lowered)
             label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         bar->addWidget(label);
         m_panels[static_cast<std::size_t>(i)] = label;

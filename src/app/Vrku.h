@@ -52,6 +52,9 @@ public:
     void CalcLayout();
     // False, after telling the user, when the report font is too large for
     // any entry line on a page; Print and Preview call it after CalcLayout.
+    // The active document window with a fresh, usable layout for its report;
+    // nullptr (after a beep or a message) when there is none.
+    TfrmChild* ChildForReport();
     bool LayoutUsable();
     void PrintReport();
     // One page on the printer during PrintReport (page 0: the empty report).

@@ -12,13 +12,8 @@ namespace vrk {
 void TfrmMain::spbPreviewClick()
 {
     Guarded([this] {
-        TfrmChild* child = ActiveChild();
-        if (!child) {
-            Ui().Beep();
-            return;
-        }
-        CalcLayout();
-        if (!LayoutUsable())
+        TfrmChild* child = ChildForReport();
+        if (!child)
             return;
         // Owned by nothing: freed when it closes, and also when showing fails.
         const auto preview = std::make_unique<TfrmPreview>(child->Doc);

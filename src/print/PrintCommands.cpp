@@ -124,16 +124,22 @@ void TfrmMain::PrintPageFrame()
     DrawPageFrame(*m_printCanvas, PaperMedium(Layout), Layout.LinesPerPage);
 }
 
+TfrmChild* TfrmMain::ChildForReport()
+{
+    TfrmChild* child = ActiveChild();
+    if (!child) {
+        Ui().Beep();
+        return nullptr;
+    }
+    CalcLayout();
+    return LayoutUsable() ? child : nullptr;
+}
+
 void TfrmMain::spbPrintClick()
 {
     Guarded([this] {
-        TfrmChild* child = ActiveChild();
-        if (!child) {
-            Ui().Beep();
-            return;
-        }
-        CalcLayout();
-        if (!LayoutUsable())
+        TfrmChild* child = ChildForReport();
+        if (!child)
             return;
         frmPrint->lblFile->setText(QString::fromStdString(child->Doc.FileName()));
         if (frmPrint->exec() != QDialog::Accepted)
