@@ -29,9 +29,7 @@ TfrmChild::TfrmChild(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frmChild");
     setWindowTitle("frmChild");
-    QFont font("MS Sans Serif");
-    font.setPointSize(8);
-    setFont(font);
+    setFont(GridFont());  // the form and its grids share "MS Sans Serif" 8 pt
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,7 @@
 #include "VrkAbout.h"
 
+#include "platform/LabelFit.h"
+
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -29,22 +31,6 @@ QFont BoldFont(const char* family, int pixelHeight)
     return font;
 }
 
-// The Thai faces that stand in for the box's fonts run wider and taller than
-// the narrow faces the layout was made for. The text keeps its place: the font
-// shrinks until the text fits the label's width, and the label grows down to
-// the font's line height so that marks below the line are not cut off.
-void FitToLabel(QLabel* label)
-{
-    QFont font = label->font();
-    font.setPixelSize(QFontInfo(font).pixelSize());
-    constexpr int kSmallestPixels = 8;
-    while (font.pixelSize() > kSmallestPixels
-           && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
-    label->resize(label->width(), std::max(label->height(), QFontMetrics(font).height()));
-}
-
 // A transparent label at a fixed place; the font and colour are given only
 // where the label has its own. Centred labels keep their text in the middle of
 // the box the layout reserved for it.
@@ -64,7 +50,7 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
         colours.setColor(QPalette::WindowText, colour);
         label->setPalette(colours);
     }
-    FitToLabel(label);
+    FitLabelText(label, 8);
     return label;
 }
 

@@ -1,5 +1,7 @@
 #include "VrkPrint.h"
 
+#include "platform/LabelFit.h"
+
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
@@ -38,17 +40,6 @@ void PlaceLabel(QLabel* label, const char* name, int top, int height, const QFon
     }
 }
 
-// The notes are drawn in a 13-pixel font; where the substitute fonts make a
-// note wider than its label, the font steps down until the whole note shows.
-void FitToWidth(QLabel* label)
-{
-    QFont font = label->font();
-    while (font.pixelSize() > 9
-           && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
-        font.setPixelSize(font.pixelSize() - 1);
-    label->setFont(font);
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left)
 {
     auto* button = new QPushButton(caption, parent);
@@ -82,13 +73,13 @@ TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent), lblFile(new QLabel(this
 
     Label3 = new QLabel(QStringLiteral("<<<  เหมาะสำหรับ กระดาษ A4 หรือ 8.5\"x11\"  >>>"), this);
     PlaceLabel(Label3, "Label3", 88, 20, &noteFont, QColor(128, 0, 0));
-    FitToWidth(Label3);
+    FitLabelText(Label3, 9);
     Label1 = new QLabel(QStringLiteral("พิมพ์แฟ้ม"), this);
     PlaceLabel(Label1, "Label1", 25, 19);
     Label2 = new QLabel(
         QStringLiteral("<<<  เปิดเครื่องพิมพ์ให้เรียบร้อย แล้วคลิกปุ่ม   ตกลง  >>>"), this);
     PlaceLabel(Label2, "Label2", 108, 20, &noteFont, Qt::black);
-    FitToWidth(Label2);
+    FitLabelText(Label2, 9);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
