@@ -1,5 +1,7 @@
 #include "Vrku.h"
 
+#include "platform/WidgetStyle.h"
+
 #include "ToolIcons.h"
 #include "docwin/VrkChild.h"
 
@@ -103,8 +105,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     });
 
     resize(680, 560);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
     UpdateMenus();
 }
 

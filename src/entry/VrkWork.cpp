@@ -1,5 +1,7 @@
 #include "entry/VrkWork.h"
 
+#include "platform/WidgetStyle.h"
+
 #include "app/Vrku.h"
 #include "docwin/VrkChild.h"
 #include "entry/Cp874Validator.h"
@@ -301,8 +303,7 @@ void TfrmVrkWork::FormActivate()
 void TfrmVrkWork::showEvent(QShowEvent* event)
 {
     if (!event->spontaneous()) {
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        CentreOnScreen(this);
         FormActivate();
     }
     QDialog::showEvent(event);

@@ -1,6 +1,6 @@
 #include "VrkAbout.h"
 
-#include "platform/LabelFit.h"
+#include "platform/WidgetStyle.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -45,11 +45,8 @@ QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, const 
     label->setTextFormat(Qt::PlainText);
     if (font)
         label->setFont(*font);
-    if (colour.isValid()) {
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, colour);
-        label->setPalette(colours);
-    }
+    if (colour.isValid())
+        SetLabelColour(label, colour);
     FitLabelText(label, 8);
     return label;
 }
@@ -88,8 +85,7 @@ TfrmVrkAbout::TfrmVrkAbout(QWidget* parent) : QDialog(parent)
     connect(Button1, &QPushButton::clicked, this, &QDialog::accept);
     Button1->setFocus();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 TfrmVrkAbout::~TfrmVrkAbout()

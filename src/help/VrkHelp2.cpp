@@ -1,5 +1,7 @@
 #include "VrkHelp2.h"
 
+#include "platform/WidgetStyle.h"
+
 #include "app/ToolIcons.h"
 #include "app/Vrku.h"
 
@@ -175,8 +177,7 @@ TfrmVrkHelp2::TfrmVrkHelp2(QWidget* parent)
     ScrollBox1->setWidget(pbx);  // the scroll area keeps the paint box at (0, 0) of its contents
     ScrollBox1->setWidgetResizable(false);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 TfrmVrkHelp2::~TfrmVrkHelp2()

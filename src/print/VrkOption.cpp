@@ -1,5 +1,7 @@
 #include "VrkOption.h"
 
+#include "platform/WidgetStyle.h"
+
 #include "model/Cp874.h"
 #include "platform/UiServices.h"
 
@@ -94,8 +96,7 @@ TfrmVrkOption::TfrmVrkOption(QWidget* parent) : QDialog(parent)
     chkPrintPage->setObjectName("chkPrintPage");
     chkPrintPage->setGeometry(64, 132, 185, 17);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 TfrmVrkOption::~TfrmVrkOption()

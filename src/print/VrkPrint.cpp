@@ -1,6 +1,6 @@
 #include "VrkPrint.h"
 
-#include "platform/LabelFit.h"
+#include "platform/WidgetStyle.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -33,11 +33,8 @@ void PlaceLabel(QLabel* label, const char* name, int top, int height, const QFon
     label->setAutoFillBackground(false);
     if (font)
         label->setFont(*font);
-    if (colour.isValid()) {
-        QPalette colours = label->palette();
-        colours.setColor(QPalette::WindowText, colour);
-        label->setPalette(colours);
-    }
+    if (colour.isValid())
+        SetLabelColour(label, colour);
 }
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left)
@@ -81,8 +78,7 @@ TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent), lblFile(new QLabel(this
     PlaceLabel(Label2, "Label2", 108, 20, &noteFont, Qt::black);
     FitLabelText(Label2, 9);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    CentreOnScreen(this);
 }
 
 TfrmPrint::~TfrmPrint()

@@ -1,6 +1,8 @@
 #pragma once
 
+class QColor;
 class QLabel;
+class QWidget;
 
 namespace vrk {
 
@@ -10,5 +12,11 @@ namespace vrk {
 // width, and the label grows down to the font's line height so that marks
 // below the line are not cut off.
 void FitLabelText(QLabel* label, int smallestPixels);
+
+// Gives a label its own text colour.
+void SetLabelColour(QLabel* label, const QColor& colour);
+
+// Places a window at the centre of the primary screen's available area.
+void CentreOnScreen(QWidget* window);
 
 } // namespace vrk

@@ -1,8 +1,10 @@
-#include "LabelFit.h"
+#include "WidgetStyle.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -17,6 +19,19 @@ void FitLabelText(QLabel* label, int smallestPixels)
         font.setPixelSize(font.pixelSize() - 1);
     label->setFont(font);
     label->resize(label->width(), std::max(label->height(), QFontMetrics(font).height()));
+}
+
+void SetLabelColour(QLabel* label, const QColor& colour)
+{
+    QPalette colours = label->palette();
+    colours.setColor(QPalette::WindowText, colour);
+    label->setPalette(colours);
+}
+
+void CentreOnScreen(QWidget* window)
+{
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 } // namespace vrk
