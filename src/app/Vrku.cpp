@@ -1,12 +1,15 @@
 #include "Vrku.h"
 
+#include "platform/FontFaces.h"
 #include "platform/WidgetStyle.h"
 
 #include "ToolIcons.h"
 #include "docwin/VrkChild.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
@@ -73,7 +76,7 @@ TfrmMain::TfrmMain(QWidget* parent)
     setWindowTitle("VRK 1 ");
     QFont font("BrowalliaUPC");
     font.setPixelSize(16);
-    setFont(font);
+    setFont(font);  // the report font: shown by the report, the preview and the status bar
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -93,10 +96,16 @@ TfrmMain::TfrmMain(QWidget* parent)
     m_mdi->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     layout->addWidget(m_mdi, 1);
     setCentralWidget(central);
+    // Everything but the status bar keeps the desktop's font, whatever report
+    // font the user chooses (bold or large would reach the grids, the tabs and
+    // the menu bar through the window's font otherwise).
+    central->setFont(WholeFont(QApplication::font()));
+    menuBar()->setFont(WholeFont(QApplication::font()));
 
     BuildToolBar();
     BuildMenus();
     BuildStatusBar();
+    ShowReportFontInStatusBar();
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         UpdateMenus();
         if (window)
@@ -216,6 +225,18 @@ void TfrmMain::SetReportFont(const ReportFont& reportFont)
 {
     setFont(reportFont.Font);
     m_reportColor = reportFont.Color;
+    ShowReportFontInStatusBar();
+}
+
+void TfrmMain::ShowReportFontInStatusBar()
+{
+    const QFont shown = WholeFont(StandInFont(font()));
+    const int height = QFontMetrics(shown).height() + 2;
+    statusBar()->setFixedHeight(std::max(19, height));
+    for (std::size_t i = 0; i < m_panels.size(); ++i) {
+        m_panels[i]->setFont(shown);
+        SetPanelText(static_cast<int>(i), m_panels[i]->text());  // widen where the text needs it
+    }
 }
 
 QPrinter& TfrmMain::Printer()

@@ -95,6 +95,7 @@ private:
     void BuildStatusBar();
     void UpdateMenus();
     void UpdateWindowMenu();
+    void ShowReportFontInStatusBar();
 
     QMdiArea* m_mdi = nullptr;
     QMenu* m_fileMenu = nullptr;

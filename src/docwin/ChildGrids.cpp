@@ -2,6 +2,7 @@
 #include "VrkChild.h"
 
 #include "platform/DrawGrid.h"
+#include "platform/TextFit.h"
 
 #include <QPainter>
 
@@ -46,7 +47,7 @@ void DrawFixedCell(QPainter& p, const QRect& cell, const QString& text)
     EdgeLine(p, right - 1, top + 1, right - 1, bottom);
     if (!text.isEmpty()) {
         p.setPen(Qt::black);
-        p.drawText(cell, Qt::AlignCenter | Qt::TextSingleLine, text);
+        DrawFittedText(p, cell, Qt::AlignCenter, text);
     }
 }
 
@@ -94,11 +95,8 @@ void TfrmChild::DrawCellText(TEntryKind kind, QPainter& painter, int col, int ro
     default:
         break;
     }
-    painter.save();
-    painter.setClipRect(rect, Qt::IntersectClip);
     painter.setPen(colour);
-    painter.drawText(rect, align | Qt::AlignVCenter | Qt::TextSingleLine, text);
-    painter.restore();
+    DrawFittedText(painter, rect, align | Qt::AlignVCenter, text);
 }
 
 bool TfrmChild::SelectCell(TEntryKind kind, int /*col*/, int row)

@@ -3,6 +3,7 @@
 #include "app/Guard.h"
 #include "app/Vrku.h"
 #include "platform/DrawGrid.h"
+#include "platform/FontFaces.h"
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -18,9 +19,7 @@ namespace {
 
 QFont GridFont()
 {
-    QFont font("MS Sans Serif");
-    font.setPointSize(8);
-    return font;
+    return SpecifiedPointFont(QStringLiteral("MS Sans Serif"), 8);
 }
 
 } // namespace

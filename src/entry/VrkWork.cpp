@@ -10,6 +10,7 @@
 #include "platform/DrawGrid.h"
 #include "platform/MaskEdit.h"
 #include "platform/SpinEdit.h"
+#include "platform/FontFaces.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -96,9 +97,7 @@ TfrmVrkWork::TfrmVrkWork(QWidget* parent)
 {
     setObjectName("frmVrkWork");
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPointSize(8);
-    setFont(font);
+    setFont(SpecifiedPointFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(445, 259);
 
     CreateControls();

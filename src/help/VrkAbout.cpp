@@ -1,6 +1,7 @@
 #include "VrkAbout.h"
 
 #include "platform/WidgetStyle.h"
+#include "platform/FontFaces.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -25,8 +26,7 @@ const QString kEmailAddress = QStringLiteral("vrk@example.org");
 
 QFont BoldFont(const char* family, int pixelHeight)
 {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelHeight);
+    QFont font = SpecifiedPixelFont(QString::fromLatin1(family), pixelHeight);
     font.setBold(true);
     return font;
 }
@@ -57,9 +57,7 @@ TfrmVrkAbout::TfrmVrkAbout(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmVrkAbout");
     setWindowTitle("เกี่ยวกับ VRK");
-    QFont font("MS Sans Serif");
-    font.setPointSize(8);
-    setFont(font);
+    setFont(SpecifiedPointFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(313, 219);
 
     const QFont title = BoldFont("BrowalliaUPC", 21);

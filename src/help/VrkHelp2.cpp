@@ -4,6 +4,7 @@
 
 #include "app/ToolIcons.h"
 #include "app/Vrku.h"
+#include "platform/FontFaces.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -148,9 +149,7 @@ TfrmVrkHelp2::TfrmVrkHelp2(QWidget* parent)
 {
     setObjectName("frmVrkHelp2");
     setWindowTitle("แนะนำการใช้โปรแกรม VRK");
-    QFont font("MS Sans Serif");
-    font.setPointSize(8);
-    setFont(font);
+    setFont(SpecifiedPointFont(QStringLiteral("MS Sans Serif"), 8));
     setFixedSize(kClientWidth, kClientHeight);
 
     Panel1 = new QWidget(this);

@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/FontFaces.h"
 #include "platform/UiServices.h"
 
 #include <new>
@@ -10,6 +11,7 @@ TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     setApplicationName(kAppTitle);
+    RegisterStandInFaces();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

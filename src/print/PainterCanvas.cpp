@@ -1,7 +1,12 @@
 #include "print/PainterCanvas.h"
 
+#include "platform/TextFit.h"
+
+#include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
+
+#include <algorithm>
 
 namespace vrk {
 
@@ -9,6 +14,10 @@ PainterCanvas::PainterCanvas(QPainter& painter, const QColor& textColour)
     : m_painter(painter), m_textColour(textColour)
 {
     m_painter.setBackgroundMode(Qt::TransparentMode);
+    // A rule of one pixel is at least one pixel of a 300 dpi printer wide
+    // (0.24 pt): a 1200 dpi pixel is a hairline that printers barely mark.
+    if (const QPaintDevice* device = painter.device())
+        m_ruleScale = std::max(1, (device->logicalDpiX() + 299) / 300);
 }
 
 void PainterCanvas::DrawText(const QRect& r, int alignment, const QString& text)
@@ -17,15 +26,13 @@ void PainterCanvas::DrawText(const QRect& r, int alignment, const QString& text)
         m_painter.setPen(QPen(m_textColour));
         m_penUse = PenUse::Text;
     }
-    // Without Qt::TextDontClip QPainter clips the text to r whenever it does
-    // not fit, and skips the clipping cost when it does.
-    m_painter.drawText(r, alignment | Qt::TextSingleLine | Qt::AlignVCenter, text);
+    DrawFittedText(m_painter, r, alignment | Qt::AlignVCenter, text);
 }
 
 void PainterCanvas::DrawLine(QPoint a, QPoint b)
 {
     if (m_penUse != PenUse::Rule) {
-        m_painter.setPen(QPen(QBrush(Qt::black), m_penWidth));
+        m_painter.setPen(QPen(QBrush(Qt::black), m_penWidth * m_ruleScale));
         m_penUse = PenUse::Rule;
     }
     m_painter.drawLine(a, b);

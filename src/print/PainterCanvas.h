@@ -6,7 +6,8 @@ class QPainter;
 
 namespace vrk {
 
-// The report canvas over a QPainter (printer, paint box or image). The caller
+// The report canvas over a QPainter (printer, paint box or image). Texts too
+// wide for their cell are condensed to fit (DrawFittedText). The caller
 // gives the painter its font; the canvas sets a transparent text background
 // and switches the painter's pen between text colour and black rules; it
 // assumes nobody else changes that pen while the canvas is in use.
@@ -26,6 +27,7 @@ private:
     QPainter& m_painter;
     QColor m_textColour;
     int m_penWidth = 1;
+    int m_ruleScale = 1;  // device pixels per rule pixel
     PenUse m_penUse = PenUse::None;  // what the painter's pen is set up for now
 };
 

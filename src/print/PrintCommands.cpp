@@ -2,6 +2,7 @@
 #include "app/Guard.h"
 #include "app/Vrku.h"
 #include "docwin/VrkChild.h"
+#include "platform/FontFaces.h"
 #include "platform/Printer.h"
 #include "print/PainterCanvas.h"
 #include "print/ReportPage.h"
@@ -57,10 +58,11 @@ void TfrmMain::CalcLayout()
     const int screenPpi = logicalDpiY();
     // The font's full line height on the window's surface, as a line of
     // report text occupies it.
-    const int lineHeightScr = QFontMetrics(font(), this).height();
+    const QFont reportFont = StandInFont(font());
+    const int lineHeightScr = QFontMetrics(reportFont, this).height();
     Layout = ComputeLayout(metrics, screenPpi, lineHeightScr, child->Doc.CountRcp(),
                            child->Doc.CountPmt());
-    m_printFont = ReportFont{PrinterFontOf(font(), screenPpi), m_reportColor};
+    m_printFont = ReportFont{PrinterFontOf(reportFont, screenPpi), m_reportColor};
 }
 
 bool TfrmMain::LayoutUsable()

@@ -4,6 +4,7 @@
 
 #include "model/Cp874.h"
 #include "platform/UiServices.h"
+#include "platform/FontFaces.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -72,9 +73,7 @@ TfrmVrkOption::TfrmVrkOption(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmVrkOption");
     setWindowTitle(QStringLiteral("VRK - กำหนด"));
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(SpecifiedPixelFont(QStringLiteral("MS Sans Serif"), 11));
     setFixedSize(294, 237);
 
     // Created in tab order: the buttons, then the group's fields.

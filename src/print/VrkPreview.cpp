@@ -4,6 +4,7 @@
 #include "app/ToolIcons.h"
 #include "app/Vrku.h"
 #include "model/VrkObj.h"
+#include "platform/FontFaces.h"
 #include "print/PainterCanvas.h"
 #include "print/ReportPage.h"
 #include "print/VrkPrint.h"
@@ -59,9 +60,7 @@ TfrmPreview::TfrmPreview(const TVrkObj& doc, QWidget* parent)
     setObjectName("frmPreview");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
-    QFont font("MS Sans Serif");
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(SpecifiedPixelFont(QStringLiteral("MS Sans Serif"), 11));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -150,7 +149,7 @@ void TfrmPreview::FormActivate()
 void TfrmPreview::pbxPaint(QPainter& painter)
 {
     const ReportFont font = frmMain->CurrentReportFont();
-    painter.setFont(font.Font);
+    painter.setFont(StandInFont(font.Font));
     painter.fillRect(QRect(QPoint(0, 0), pbx->size()), Qt::white);
     painter.setBrush(Qt::NoBrush);
     PainterCanvas canvas(painter, font.Color);

@@ -1,6 +1,7 @@
 #include "VrkPrint.h"
 
 #include "platform/WidgetStyle.h"
+#include "platform/FontFaces.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -16,8 +17,7 @@ namespace {
 
 QFont PixelFont(const char* family, int pixelHeight, bool bold = false)
 {
-    QFont font(QString::fromLatin1(family));
-    font.setPixelSize(pixelHeight);
+    QFont font = SpecifiedPixelFont(QString::fromLatin1(family), pixelHeight);
     font.setBold(bold);
     return font;
 }

@@ -3,6 +3,7 @@
 
 #include "help/VrkAbout.h"
 #include "help/VrkHelp2.h"
+#include "platform/FontFaces.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -158,8 +159,9 @@ TEST_F(HelpTest, GuideKeepsItsOwnFontAfterTheReportFontChanged)
         auto* guide = qobject_cast<TfrmVrkHelp2*>(w);
         ASSERT_NE(guide, nullptr);
         for (const QWidget* widget : {static_cast<QWidget*>(guide), guide->pbx}) {
-            EXPECT_EQ(widget->font().family(), "MS Sans Serif");
-            EXPECT_EQ(widget->font().pointSize(), 8);
+            const QFont own = SpecifiedPointFont(QStringLiteral("MS Sans Serif"), 8);
+            EXPECT_EQ(widget->font().family(), own.family());
+            EXPECT_EQ(widget->font().pointSizeF(), own.pointSizeF());
             EXPECT_FALSE(widget->font().bold());
             EXPECT_FALSE(widget->font().underline());
         }

@@ -4,6 +4,7 @@
 
 #include "platform/Printer.h"
 #include "print/VrkPrint.h"
+#include "platform/FontFaces.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -316,7 +317,8 @@ TEST_F(PrintTest, LayoutReadsSheetPrintableAreaAndOffsetsFromThePrinter)
     EXPECT_EQ(l.OffsetYScr, 24);
     EXPECT_EQ(l.PageWidthPrn, 11400);
     EXPECT_EQ(l.ColPrn[12], 11399);
-    const int lineHeight = QFontMetrics(frmMain->font(), frmMain).height();
+    // The report font is drawn in its stand-in face.
+    const int lineHeight = QFontMetrics(StandInFont(frmMain->font()), frmMain).height();
     EXPECT_EQ(l.LineHeightScr, lineHeight);
     EXPECT_EQ(l.LineHeightPrn, 1200 * lineHeight / 96);
     EXPECT_EQ(l.LinesPerPage, 719 / lineHeight - 5);

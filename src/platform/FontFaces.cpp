@@ -1,0 +1,130 @@
+#include "platform/FontFaces.h"
+
+#include <QFile>
+#include <QFontDatabase>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace vrk {
+
+namespace {
+
+// The print face: Noto Sans Thai without shaping substitutions, under a name
+// of its own so that it never stands in for the desktop's Noto Sans Thai.
+const char* const kPrintFace = "VRK Print Thai";
+
+// Measured with the widest texts of each place at the sizes below (see
+// FontFacesTest): the report at 12 px holds "-99,999,999.99 " in its 87 px
+// money column on A4 landscape and 41 entry lines a page; the grids at 10 px
+// condensed to 92 % hold it in 67 px.
+const FaceStandIn kStandIns[] = {
+    {"BrowalliaUPC", kPrintFace, 0.75, 100},
+    {"AngsanaUPC", kPrintFace, 0.75, 100},
+    {"MS Sans Serif", kPrintFace, 0.9375, 92},
+};
+
+// Font files of fonts-noto-core.
+const char* const kNotoFiles[] = {
+    "/usr/share/fonts/truetype/noto/NotoSansThai-Regular.ttf",
+    "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf",
+};
+
+// Hides the GSUB table by renaming its tag to one that sorts in the same
+// place, and renames the family in the name table (same length, so no offset
+// moves). False when the file is not the expected font.
+bool MakePrintFace(QByteArray& data)
+{
+    if (data.size() < 12)
+        return false;
+    const int tables = (static_cast<unsigned char>(data[4]) << 8) | static_cast<unsigned char>(data[5]);
+    if (data.size() < 12 + 16 * qsizetype(tables))
+        return false;
+    bool hidden = false;
+    for (int i = 0; i < tables; ++i) {
+        char* tag = data.data() + 12 + 16 * i;
+        if (std::memcmp(tag, "GSUB", 4) == 0) {
+            std::memcpy(tag, "GSUC", 4);  // GPOS < GSUB < GSUC < OS/2: order kept
+            hidden = true;
+        }
+    }
+    const QString from = QStringLiteral("Noto Sans Thai");
+    const QString to = QString::fromLatin1(kPrintFace);
+    static_assert(sizeof("Noto Sans Thai") == sizeof("VRK Print Thai"));
+    QByteArray fromUtf16, toUtf16;
+    for (QChar c : from)
+        fromUtf16.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    for (QChar c : to)
+        toUtf16.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    if (!data.contains(fromUtf16))
+        return false;
+    data.replace(fromUtf16, toUtf16);
+    return hidden;
+}
+
+bool g_registered = false;
+
+} // namespace
+
+const FaceStandIn* FindStandIn(const QString& face)
+{
+    for (const FaceStandIn& entry : kStandIns)
+        if (face.compare(QLatin1String(entry.Face), Qt::CaseInsensitive) == 0)
+            return &entry;
+    return nullptr;
+}
+
+void RegisterStandInFaces()
+{
+    if (g_registered)
+        return;
+    g_registered = true;
+    for (const char* path : kNotoFiles) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray data = file.readAll();
+        if (MakePrintFace(data))
+            QFontDatabase::addApplicationFontFromData(data);
+    }
+}
+
+QFont StandInFont(const QFont& requested)
+{
+    const FaceStandIn* entry = FindStandIn(requested.family());
+    if (!entry)
+        return requested;
+    QFont font = requested;
+    // The desktop's Noto Sans Thai, then any Thai face, should the print face be missing.
+    font.setFamilies({QString::fromLatin1(entry->StandIn), QStringLiteral("Noto Sans Thai"),
+                      QStringLiteral("Loma")});
+    if (requested.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(requested.pixelSize() * entry->SizeFactor))));
+    else if (requested.pointSizeF() > 0)
+        font.setPointSizeF(requested.pointSizeF() * entry->SizeFactor);
+    font.setStretch(entry->Stretch);
+    return WholeFont(font);
+}
+
+QFont WholeFont(QFont font)
+{
+    font.setResolveMask(QFont::AllPropertiesResolved);
+    return font;
+}
+
+QFont SpecifiedPixelFont(const QString& face, int pixelSize)
+{
+    QFont font(face);
+    font.setPixelSize(pixelSize);
+    return StandInFont(font);
+}
+
+QFont SpecifiedPointFont(const QString& face, qreal pointSize)
+{
+    QFont font(face);
+    font.setPointSizeF(pointSize);
+    return StandInFont(font);
+}
+
+} // namespace vrk
