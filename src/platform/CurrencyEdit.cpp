@@ -7,6 +7,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
 
 #include <algorithm>
@@ -92,16 +93,31 @@ bool IsNumberInTheMaking(QStringView text)
     return point < 0 ? AllDigits(text) : AllDigits(text.left(point)) && AllDigits(text.mid(point + 1));
 }
 
-// The committed value of a text: rounded to cents; none when it is no number
-// or does not fit.
-std::optional<Currency> RoundedToCents(const QString& text)
+constexpr std::int64_t kMaxCents = std::numeric_limits<std::int64_t>::max() / 100;
+
+// What a text commits: a number rounded to cents, no number at all, or a
+// number too large for a money value.
+struct CommitValue {
+    enum Kind { Number, NoNumber, TooLarge } kind;
+    Currency value;
+};
+
+CommitValue RoundedToCents(const QString& text)
 {
     const auto parts = SplitDecimal(text);
-    const auto cents = parts ? ToScaled(*parts, 2) : std::nullopt;
-    constexpr std::int64_t kMaxCents = std::numeric_limits<std::int64_t>::max() / 100;
+    if (!parts)
+        return {CommitValue::NoNumber, Currency()};
+    const auto cents = ToScaled(*parts, 2);
     if (!cents || *cents > kMaxCents || *cents < -kMaxCents)
-        return std::nullopt;
-    return Currency::FromRaw(*cents * 100);
+        return {CommitValue::TooLarge, Currency()};
+    return {CommitValue::Number, Currency::FromRaw(*cents * 100)};
+}
+
+QString TooLargeMessage()
+{
+    const QString largest = QString::fromStdString(FormatAmount(Currency::FromRaw(kMaxCents * 100)));
+    return QStringLiteral("ตัวเลขใหญ่เกินไป\r\rจำนวนที่รับได้อยู่ระหว่าง -%1 ถึง %1\r"
+                          "จึงคงค่าเดิมไว้").arg(largest);
 }
 
 void SetTextColour(QPalette& palette, const QColor& colour)
@@ -182,8 +198,43 @@ void TCurrencyEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
     // Coming back from a popup or another window continues the same editing.
-    if (!m_editing && event->reason() != Qt::PopupFocusReason)
+    if (!m_editing && event->reason() != Qt::PopupFocusReason) {
         BeginEditing();
+        // The focus comes before the press that gave it; the press must not
+        // put the caret into the text just selected.
+        m_clickGaveFocus = event->reason() == Qt::MouseFocusReason;
+    }
+}
+
+void TCurrencyEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (m_clickGaveFocus && event->button() == Qt::LeftButton) {
+        m_clickGaveFocus = false;
+        m_swallowingClick = true;
+        event->accept();
+        return;
+    }
+    m_clickGaveFocus = false;
+    QLineEdit::mousePressEvent(event);
+}
+
+void TCurrencyEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_swallowingClick) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void TCurrencyEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_swallowingClick && event->button() == Qt::LeftButton) {
+        m_swallowingClick = false;
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void TCurrencyEdit::focusOutEvent(QFocusEvent* event)
@@ -192,7 +243,7 @@ void TCurrencyEdit::focusOutEvent(QFocusEvent* event)
     // A popup or a message box over the window does not leave the field.
     const auto reason = event->reason();
     if (m_editing && reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
-        Commit();
+        Commit(true);
 }
 
 void TCurrencyEdit::hideEvent(QHideEvent* event)
@@ -201,7 +252,7 @@ void TCurrencyEdit::hideEvent(QHideEvent* event)
     // A dialog closed while the field is being edited does not keep the
     // editing state to its next showing.
     if (m_editing && !event->spontaneous())
-        Commit();
+        Commit(false);
 }
 
 void TCurrencyEdit::keyPressEvent(QKeyEvent* event)
@@ -262,7 +313,11 @@ bool TCurrencyEdit::AcceptsInsert(const QString& inserted) const
     if (inserted.contains(u'-') && !result.isEmpty())
         return false;
     result.insert(at, inserted);
-    return result.size() <= m_maxLength && IsNumberInTheMaking(result);
+    // The limit stops the text growing; a key typed over a selection may
+    // replace it even in a field already at (or, with the program's "10.00",
+    // beyond) its limit.
+    const bool fits = result.size() <= m_maxLength || (hasSelectedText() && result.size() <= text().size());
+    return fits && IsNumberInTheMaking(result);
 }
 
 void TCurrencyEdit::BeginEditing()
@@ -272,12 +327,27 @@ void TCurrencyEdit::BeginEditing()
     selectAll();
 }
 
-void TCurrencyEdit::Commit()
+void TCurrencyEdit::Commit(bool tell)
 {
     m_editing = false;
-    // A text that is no number commits zero.
-    m_value = RoundedToCents(text()).value_or(Currency());
+    m_clickGaveFocus = false;
+    const CommitValue typed = RoundedToCents(text());
+    switch (typed.kind) {
+    case CommitValue::Number:
+        m_value = typed.value;
+        break;
+    case CommitValue::NoNumber:
+        m_value = Currency();  // a text that is no number commits zero
+        break;
+    case CommitValue::TooLarge:
+        // Zero would be a value nobody typed: the last one stays.
+        break;
+    }
     ShowValue();
+    if (typed.kind == CommitValue::TooLarge && tell) {
+        Ui().Beep();
+        Ui().ErrorReport(TooLargeMessage());
+    }
     emit committed();
 }
 

@@ -55,11 +55,16 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
     void BeginEditing();
-    void Commit();
+    // Takes the typed text as the value. A number too large to hold keeps the
+    // value there was; when tell is set the user hears and reads why.
+    void Commit(bool tell);
     void ShowValue();
     void UpdateTextColour();
     // Whether typing or pasting this over the selection keeps the text a number
@@ -70,6 +75,10 @@ private:
     bool m_editing = false;
     int m_maxLength = 17;
     bool m_negativeShown = false;
+    // The click that gave the field the focus leaves the selection made on
+    // entering it alone, up to the button's release.
+    bool m_clickGaveFocus = false;
+    bool m_swallowingClick = false;
 };
 
 } // namespace vrk

@@ -192,9 +192,106 @@ INSTANTIATE_TEST_SUITE_P(
         CommitCase{"ExactDecimalHalf", "1.015", "1.02", 10200},
         CommitCase{"LargeHalfToEven", "12345678901234.565", "12,345,678,901,234.56",
                    123456789012345600},
-        CommitCase{"TooLarge", "99999999999999999", "0.00", 0},
+        // Too large to hold: the value there was stays (see TooLargeKeepsTheLastValue).
+        CommitCase{"TooLarge", "99999999999999999", "123.00", 1230000},
         CommitCase{"Commas", "1,234.00", "0.00", 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A number too large for a money value is no zero the user typed: the field
+// keeps what it held and says why.
+TEST_F(CurrencyEditWindow, TooLargeKeepsTheLastValueWithABeepAndAMessage)
+{
+    m_field->SetValue(Raw(15000000));
+    Enter();
+    QTest::keyClicks(m_field, "99999999999999999");
+    ASSERT_EQ(m_field->text(), QStringLiteral("99999999999999999"));
+    Leave();
+
+    EXPECT_EQ(m_field->Value(), Raw(15000000));
+    EXPECT_EQ(m_field->text(), QStringLiteral("1,500.00"));
+    EXPECT_EQ(m_ui.BeepCount(), 1);
+    ASSERT_EQ(m_ui.ErrorReports().size(), 1u);
+    EXPECT_TRUE(m_ui.ErrorReports().front().startsWith(QStringLiteral("ตัวเลขใหญ่เกินไป")));
+    EXPECT_TRUE(m_ui.ErrorReports().front().contains(QStringLiteral("922,337,203,685,477.58")));
+
+    // The largest number that fits is taken as typed.
+    Enter();
+    QTest::keyClicks(m_field, "922337203685477.5");
+    Leave();
+    EXPECT_EQ(m_field->text(), QStringLiteral("922,337,203,685,477.50"));
+    EXPECT_EQ(m_ui.BeepCount(), 1);
+}
+
+// ---- entering the field with the mouse ----
+
+// A click that gives the field the focus selects its text as Tab does, so
+// what is typed next replaces it; the length limit does not stop a key typed
+// over the selection.
+struct ClickCase {
+    const char* name;
+    int maxLength;
+    std::int64_t raw;    // the value before the click
+    double clickAt;      // where in the field, as a fraction of its width
+    const char* typed;
+    const char* shownAfterLeaving;
+};
+
+class CurrencyEditClick : public CurrencyEditWindow, public testing::WithParamInterface<ClickCase> {};
+
+TEST_P(CurrencyEditClick, SelectsTheTextSoTypingReplacesIt)
+{
+    const ClickCase& c = GetParam();
+    m_field->SetMaxLength(c.maxLength);
+    m_field->SetValue(Raw(c.raw));
+    const QPoint at(static_cast<int>(m_field->width() * c.clickAt), m_field->height() / 2);
+    QTest::mouseClick(m_field, Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(m_field->hasFocus());
+    EXPECT_EQ(m_field->selectedText(), m_field->text());
+
+    QTest::keyClicks(m_field, c.typed);
+    EXPECT_EQ(m_field->text(), QString::fromLatin1(c.typed));
+    Leave();
+    EXPECT_EQ(m_field->text(), QString::fromLatin1(c.shownAfterLeaving));
+    EXPECT_EQ(m_ui.BeepCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CurrencyEditClick,
+    testing::Values(ClickCase{"AmountAtZeroClickedInTheMiddle", 17, 0, 0.8, "1500", "1,500.00"},
+                    ClickCase{"AmountClickedAtTheLeft", 17, 12345000, 0.05, "7", "7.00"},
+                    ClickCase{"RateOverItsLimitClickedAtTheEnd", 4, 100000, 0.98, "7", "7.00"},
+                    ClickCase{"RateAtItsLimit", 4, 75000, 0.5, "10", "10.00"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Once the field has the focus, a click puts the caret where it lands.
+TEST_F(CurrencyEditWindow, ClickInsideTheFocusedFieldPlacesTheCaret)
+{
+    m_field->SetValue(Raw(12345000));
+    const int middle = m_field->height() / 2;
+    QTest::mouseClick(m_field, Qt::LeftButton, Qt::NoModifier, QPoint(5, middle));
+    ASSERT_EQ(m_field->selectedText(), QStringLiteral("1234.50"));
+    // Far from the first click, so that it is no double click.
+    const QPoint second(m_field->width() - 12, middle);
+    QTest::mouseClick(m_field, Qt::LeftButton, Qt::NoModifier, second);
+    EXPECT_FALSE(m_field->hasSelectedText());
+    EXPECT_EQ(m_field->cursorPosition(), m_field->cursorPositionAt(second));
+    EXPECT_GT(m_field->cursorPosition(), 0);
+}
+
+// A key over part of the text replaces that part even when the field holds
+// as many characters as it takes ("10.00" in the four-character rate field).
+TEST_F(CurrencyEditWindow, KeyOverAPartSelectionAtTheLimitReplacesIt)
+{
+    m_field->SetMaxLength(4);
+    m_field->SetValue(Raw(100000));
+    Enter();
+    m_field->setSelection(1, 1);  // the "0" of "10.00"
+    QTest::keyClick(m_field, '7');
+    EXPECT_EQ(m_field->text(), QStringLiteral("17.00"));
+    QTest::keyClick(m_field, '1');  // no selection: the limit holds
+    EXPECT_EQ(m_field->text(), QStringLiteral("17.00"));
+    EXPECT_EQ(m_ui.BeepCount(), 1);
+}
 
 // ---- text forms ----
 
