@@ -225,6 +225,8 @@ void TfrmVrkWork::FillDescList(const QStringList& suggestions)
 
 void TfrmVrkWork::ResetEntryFields()
 {
+    m_loadedBill.reset();
+    m_loadedDesc.reset();
     medtBill->Clear();
     cbbDesc->setEditText(QString());
     cedtAmo->SetValue(Currency());
@@ -243,6 +245,10 @@ void TfrmVrkWork::LoadEntry(const TVrkObj& doc, TEntryKind kind, int n)
     sedtYear->SetValue(doc.GetYear(kind, n));
     medtBill->SetText(QString::fromStdString(doc.GetBill(kind, n)));
     cbbDesc->setEditText(QString::fromStdString(doc.GetDesc(kind, n)));
+    if (const TEntryRec* stored = doc.Entry(kind, n)) {
+        m_loadedBill = LoadedText{medtBill->Text(), std::string(stored->Bill.Bytes())};
+        m_loadedDesc = LoadedText{cbbDesc->currentText(), std::string(stored->Desc.Bytes())};
+    }
     cedtAmo->SetValue(doc.GetAmount(kind, n));
     cedtVat->SetValue(doc.GetVat(kind, n));
     cedtTotal->SetValue(doc.GetTotal(kind, n));
@@ -265,6 +271,8 @@ void TfrmVrkWork::FormActivate()
     const int list = Tag / 10;
     const int operation = Tag % 10;
     const bool known = (list == 1 || list == 2) && operation >= 1 && operation <= 4;
+    m_loadedBill.reset();
+    m_loadedDesc.reset();
     if (known) {
         const TEntryKind kind = list == 1 ? ekRcp : ekPmt;
         const ModeTexts& texts = (kind == ekRcp ? kRcpTexts : kPmtTexts)[operation - 1];

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <optional>
+#include <string>
 
 class QComboBox;
 class QGroupBox;
@@ -92,6 +93,16 @@ private:
     bool StoreEntry(TfrmChild& child, TEntryKind kind, int operation, const TEntryRec& entry);
     void DeleteEntry(TfrmChild& child, TEntryKind kind);
     static void ScrollLastRowIntoView(TDrawGrid& grid);
+
+    // A text loaded from the document: as shown, and its bytes as stored. OK
+    // with the field unchanged stores the bytes, so that what the code page
+    // leaves undefined (shown as U+FFFD) is not replaced by "?".
+    struct LoadedText {
+        QString Shown;
+        std::string Bytes;
+    };
+    std::optional<LoadedText> m_loadedBill;
+    std::optional<LoadedText> m_loadedDesc;
 };
 
 extern TfrmVrkWork* frmVrkWork;

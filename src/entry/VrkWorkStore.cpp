@@ -35,10 +35,16 @@ QString FailureText(TEntryKind kind, int operation)
 
 TEntryRec TfrmVrkWork::BuildEntry() const
 {
-    return MakeEntry(sedtDay->Value(), sedtMonth->Value(), sedtYear->Value(),
-                     medtBill->Text().toStdString(), cbbDesc->currentText().left(25).toStdString(),
-                     cedtAmo->Value(), cedtVat->Value(), cedtTotal->Value(), cedtRate->Value(),
-                     rdoInc->isChecked());
+    TEntryRec entry = MakeEntry(sedtDay->Value(), sedtMonth->Value(), sedtYear->Value(),
+                                medtBill->Text().toStdString(), cbbDesc->currentText().left(25).toStdString(),
+                                cedtAmo->Value(), cedtVat->Value(), cedtTotal->Value(), cedtRate->Value(),
+                                rdoInc->isChecked());
+    // A loaded text the user left as it was goes back byte for byte.
+    if (m_loadedBill && medtBill->Text() == m_loadedBill->Shown)
+        entry.Bill.AssignBytes(m_loadedBill->Bytes);
+    if (m_loadedDesc && cbbDesc->currentText() == m_loadedDesc->Shown)
+        entry.Desc.AssignBytes(m_loadedDesc->Bytes);
+    return entry;
 }
 
 void TfrmVrkWork::btnOKClick()

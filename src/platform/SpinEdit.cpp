@@ -101,6 +101,19 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event)
     QSpinBox::keyPressEvent(event);
 }
 
+void TSpinEdit::focusInEvent(QFocusEvent* event)
+{
+    QSpinBox::focusInEvent(event);
+    // The program's own setFocus, as Tab does, selects the number; whether
+    // that arrives as a focus event or as a window's activation does not
+    // matter. A click places the caret, and coming back from another window
+    // keeps what was being typed.
+    const auto reason = event->reason();
+    if (reason == Qt::OtherFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
+        || reason == Qt::ShortcutFocusReason)
+        selectAll();
+}
+
 void TSpinEdit::focusOutEvent(QFocusEvent* event)
 {
     const int typed = Value();

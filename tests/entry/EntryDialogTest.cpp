@@ -114,6 +114,9 @@ TEST_P(EntryDialogModes, ShowCaptionSuggestionsFieldsAndOkText)
         EXPECT_FALSE(d.cedtVat->isEnabled());
         EXPECT_FALSE(d.cedtTotal->isEnabled());
         if (!c.deletes) {
+            // Whatever activation events are still on their way, the day
+            // field keeps the focus and its number stays selected.
+            QApplication::processEvents();
             EXPECT_TRUE(HasFocus(d.sedtDay));
             EXPECT_EQ(d.sedtDay->findChild<QLineEdit*>()->selectedText(), d.sedtDay->text());
         }
@@ -376,6 +379,88 @@ TEST_F(EntryDialog, EditLoadsTheStoredEntryAndItsDateRateAndKindCarryOver)
         EXPECT_EQ(d.cedtAmo->Value(), Currency());
         Close(d);
     }));
+}
+
+// A click into the amount or the rate selects what is there, as Tab does:
+// what is typed next replaces it instead of going in beside it.
+TEST_F(EntryDialog, ClickIntoAmountAndRateReplacesTheirText)
+{
+    TfrmChild* child = NewDocument();
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [](TfrmVrkWork& d) {
+        TypeInto(d.cbbDesc, "ขายสินค้า");
+        // Clicked towards the right, where the caret would land after "0.0".
+        QTest::mouseClick(d.cedtAmo, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(d.cedtAmo->width() * 4 / 5, d.cedtAmo->height() / 2));
+        ASSERT_TRUE(HasFocus(d.cedtAmo));
+        Type("1500");
+        QTest::mouseClick(d.cedtRate, Qt::LeftButton, Qt::NoModifier,
+                          QPoint(d.cedtRate->width() / 2, d.cedtRate->height() / 2));
+        ASSERT_TRUE(HasFocus(d.cedtRate));
+        Type("7");
+        EXPECT_EQ(d.cedtRate->text(), "7");
+        ClickOk(d);
+        Close(d);
+    }));
+    ASSERT_EQ(child->Doc.CountRcp(), 1);
+    const TEntryRec* stored = child->Doc.Entry(ekRcp, 1);
+    EXPECT_EQ(stored->Amount, Currency::FromUnits(1500));
+    EXPECT_EQ(stored->Rate, Currency::FromUnits(7));
+    EXPECT_EQ(stored->Vat, Currency::FromUnits(105));
+    EXPECT_EQ(stored->Total, Currency::FromUnits(1605));
+    EXPECT_EQ(m_ui.BeepCount(), 0);
+}
+
+// An amount too large to hold is never replaced by a 0.00 nobody typed: the
+// last amount stays, with VAT and total worked out from it, and the user is told.
+TEST_F(EntryDialog, AmountTooLargeKeepsTheLastOne)
+{
+    TfrmChild* child = NewDocument();
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [&](TfrmVrkWork& d) {
+        TypeInto(d.cbbDesc, "ขายสินค้า");
+        TypeInto(d.cedtAmo, "250");
+        Press(Qt::Key_Tab);
+        m_ui.ClearCalls();
+        TypeInto(d.cedtAmo, "99999999999999999");
+        Press(Qt::Key_Tab);
+        EXPECT_EQ(d.cedtAmo->text(), "250.00");
+        EXPECT_EQ(d.cedtVat->text(), "25.00");
+        EXPECT_EQ(d.cedtTotal->text(), "275.00");
+        EXPECT_EQ(m_ui.BeepCount(), 1);
+        ASSERT_FALSE(m_ui.ErrorReports().empty());
+        EXPECT_TRUE(m_ui.ErrorReports().back().startsWith("ตัวเลขใหญ่เกินไป"));
+        ClickOk(d);
+        Close(d);
+    }));
+    ASSERT_EQ(child->Doc.CountRcp(), 1);
+    EXPECT_EQ(child->Doc.Entry(ekRcp, 1)->Amount, Currency::FromUnits(250));
+}
+
+// Bytes the code page leaves undefined show as a replacement character; an
+// OK that did not touch the text stores them as they were, not "?".
+TEST_F(EntryDialog, UnchangedTextsKeepTheirStoredBytes)
+{
+    TEntryRec odd = SampleEntry(3, "");
+    odd.Desc.AssignBytes("\xA1\xDB\xFC x");  // Thai ko kai, two undefined bytes, " x"
+    odd.Bill.AssignBytes("12\xDB-4567");
+    TfrmChild* child = DocumentWith({odd, SampleEntry(4, "b")}, {});
+
+    ASSERT_TRUE(InDialog([] { ClickTool("spbEdit"); }, [](TfrmVrkWork& d) {
+        EXPECT_EQ(d.cbbDesc->currentText(), QString::fromUtf8("ก\uFFFD\uFFFD x"));
+        TypeInto(d.cedtAmo, "300");
+        ClickOk(d);
+    }));
+    const TEntryRec* stored = child->Doc.Entry(ekRcp, 1);
+    EXPECT_EQ(stored->Desc.Bytes(), "\xA1\xDB\xFC x");
+    EXPECT_EQ(stored->Bill.Bytes(), "12\xDB-4567");
+    EXPECT_EQ(stored->Amount, Currency::FromUnits(300));
+
+    // An edited text is stored as shown; the next entry loaded keeps its own bytes.
+    ASSERT_TRUE(InDialog([] { ClickTool("spbEdit"); }, [](TfrmVrkWork& d) {
+        TypeInto(d.cbbDesc, "ค่าบริการ");
+        ClickOk(d);
+    }));
+    EXPECT_EQ(child->Doc.GetDesc(ekRcp, 1), "ค่าบริการ");
+    EXPECT_EQ(child->Doc.Entry(ekRcp, 1)->Bill.Bytes(), "12\xDB-4567");
 }
 
 // ---- failures ----
