@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 
+#include <string>
+
 namespace vrk {
 
 void TfrmMain::spbOptionClick()
@@ -18,15 +20,24 @@ void TfrmMain::spbOptionClick()
             return;
         }
         TVrkObj& doc = child->Doc;
-        frmVrkOption->edtLeft->setText(QString::fromStdString(doc.GetHeaderLeft()));
-        frmVrkOption->edtCenter->setText(QString::fromStdString(doc.GetHeaderCenter()));
-        frmVrkOption->edtRight->setText(QString::fromStdString(doc.GetHeaderRight()));
+        const QString left = QString::fromStdString(doc.GetHeaderLeft());
+        const QString center = QString::fromStdString(doc.GetHeaderCenter());
+        const QString right = QString::fromStdString(doc.GetHeaderRight());
+        frmVrkOption->edtLeft->setText(left);
+        frmVrkOption->edtCenter->setText(center);
+        frmVrkOption->edtRight->setText(right);
         frmVrkOption->chkPrintPage->setChecked(doc.GetPrintPageNo());
         if (frmVrkOption->exec() != QDialog::Accepted)
             return;
-        doc.SetHeaderLeft(frmVrkOption->edtLeft->text().toStdString());
-        doc.SetHeaderCenter(frmVrkOption->edtCenter->text().toStdString());
-        doc.SetHeaderRight(frmVrkOption->edtRight->text().toStdString());
+        // A text left as it was keeps its stored bytes, including any the
+        // code page leaves undefined (shown as U+FFFD, written back as "?").
+        const auto store = [](const QLineEdit* edit, const QString& loaded, auto setter) {
+            if (edit->text() != loaded)
+                setter(edit->text().toStdString());
+        };
+        store(frmVrkOption->edtLeft, left, [&doc](const std::string& t) { doc.SetHeaderLeft(t); });
+        store(frmVrkOption->edtCenter, center, [&doc](const std::string& t) { doc.SetHeaderCenter(t); });
+        store(frmVrkOption->edtRight, right, [&doc](const std::string& t) { doc.SetHeaderRight(t); });
         doc.SetPrintPageNo(frmVrkOption->chkPrintPage->isChecked());
         // Confirming counts as a change even when nothing was edited.
         doc.SetModified(true);

@@ -5,6 +5,7 @@
 #include "print/VrkOption.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QPushButton>
@@ -74,6 +75,40 @@ TEST_F(OptionTest, OKWithoutEditingStillMarksTheDocumentChanged)
     EXPECT_TRUE(OptionsAnswering([](TfrmVrkOption& d) { d.btnOK->click(); }));
     EXPECT_TRUE(m_child->Doc.Modified());
     EXPECT_EQ(m_child->Doc.GetHeaderLeft(), "ร้านสมใจ");
+}
+
+// Bytes the code page leaves undefined in a header text survive an OK that
+// did not touch that text; an edited text is stored as shown.
+TEST_F(OptionTest, UnchangedHeaderTextsKeepTheirStoredBytes)
+{
+    const QString path = TempPath("odd.vx");
+    TVrkObj written;
+    written.SetHeaderRight("หน้า");
+    ASSERT_TRUE(written.SaveToFile(path.toStdString()));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.seek(22);  // the left header: a length byte, then its characters
+        file.write(QByteArray("\x04\xA1\xDB\xFC" "x", 5));
+        file.seek(73);  // the centre header
+        file.write(QByteArray("\x02\xFD\xFE", 3));
+    }
+    m_ui.QueueOpenName(path);
+    frmMain->spbOpenClick();
+    TfrmChild* opened = frmMain->ActiveChild();
+    ASSERT_NE(opened, m_child);
+
+    QString leftShown;
+    EXPECT_TRUE(OptionsAnswering([&](TfrmVrkOption& d) {
+        leftShown = d.edtLeft->text();
+        d.edtCenter->setText("กลาง");
+        d.btnOK->click();
+    }));
+    EXPECT_EQ(leftShown, QString::fromUtf8("ก\uFFFD\uFFFDx"));
+    EXPECT_EQ(opened->Doc.Header().HeaderLeft.Bytes(), std::string_view("\xA1\xDB\xFC" "x"));
+    EXPECT_EQ(opened->Doc.GetHeaderCenter(), "กลาง");
+    EXPECT_EQ(opened->Doc.GetHeaderRight(), "หน้า");
+    EXPECT_TRUE(opened->Doc.Modified());
 }
 
 TEST_F(OptionTest, FillsFromEachDocumentAfresh)
