@@ -231,7 +231,7 @@ void TfrmMain::SetReportFont(const ReportFont& reportFont)
 void TfrmMain::ShowReportFontInStatusBar()
 {
     const QFont shown = WholeFont(StandInFont(font()));
-    const int height = QFontMetrics(shown).height() + 2;
+    const int height = QFontMetrics(shown).height() + 6;  // the bar keeps 5 pixels around its panels
     statusBar()->setFixedHeight(std::max(19, height));
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         m_panels[i]->setFont(shown);

@@ -17,7 +17,6 @@ class QPrinter;
 namespace vrk {
 
 class TfrmChild;
-class ReportCanvas;
 
 // The main frame: tool bar, menus, status bar and the multiple-document area.
 // Every command of the program starts at one of its handlers; each subsystem's
@@ -57,10 +56,6 @@ public:
     TfrmChild* ChildForReport();
     bool LayoutUsable();
     void PrintReport();
-    // One page on the printer during PrintReport (page 0: the empty report).
-    void PrintPageHeader(int page);
-    void PrintPageBody(int page);
-    void PrintPageFrame();
 
     QToolButton* ToolButton(const QString& name) const;  // "spbNew" ...
     QAction* MenuAction(const QString& name) const;      // "New1" ...
@@ -106,7 +101,6 @@ private:
     QColor m_reportColor = Qt::black;
     std::unique_ptr<QPrinter> m_printer;
     ReportFont m_printFont;                  // the report font on the printer, set by CalcLayout
-    ReportCanvas* m_printCanvas = nullptr;   // the printer's drawing surface during PrintReport
 };
 
 extern TfrmMain* frmMain;

@@ -1,8 +1,11 @@
+#include "app/CommandLine.h"
 #include "app/Vrku.h"
 #include "platform/Application.h"
 
 int main(int argc, char** argv)
 {
+    if (vrk::IsCommandLineRun(argc, argv))
+        return vrk::RunCommandLine(argc, argv);
     vrk::TApplication app(argc, argv);
     vrk::CreateApplicationWindows();
     vrk::frmMain->show();

@@ -15,13 +15,13 @@ namespace {
 // of its own so that it never stands in for the desktop's Noto Sans Thai.
 const char* const kPrintFace = "VRK Print Thai";
 
-// Measured with the widest texts of each place at the sizes below (see
-// FontFacesTest): the report at 12 px holds "-99,999,999.99 " in its 87 px
-// money column on A4 landscape and 41 entry lines a page; the grids at 10 px
-// condensed to 92 % hold it in 67 px.
+// Measured with the widest texts of each place (FitTest): the report at
+// 12 px and 97 % width holds "-99,999,999.99 " (83 px) in its 85 px money
+// column on A4 landscape, with 38 entry lines a page; the grids at 10 px and
+// 92 % hold "-99,999,999.99" (63 px) in 67 px and "ภาษี (%)" in 40.
 const FaceStandIn kStandIns[] = {
-    {"BrowalliaUPC", kPrintFace, 0.75, 100},
-    {"AngsanaUPC", kPrintFace, 0.75, 100},
+    {"BrowalliaUPC", kPrintFace, 0.75, 97},
+    {"AngsanaUPC", kPrintFace, 0.75, 97},
     {"MS Sans Serif", kPrintFace, 0.9375, 92},
 };
 
@@ -96,9 +96,12 @@ QFont StandInFont(const QFont& requested)
     if (!entry)
         return requested;
     QFont font = requested;
-    // The desktop's Noto Sans Thai, then any Thai face, should the print face be missing.
-    font.setFamilies({QString::fromLatin1(entry->StandIn), QStringLiteral("Noto Sans Thai"),
-                      QStringLiteral("Loma")});
+    // The Thai faces have no Latin letters or digits: those come from Noto
+    // Sans, of the same design, so that amounts measure the same on every
+    // machine. The desktop's Noto Sans Thai stands by should the print face
+    // be missing.
+    font.setFamilies({QString::fromLatin1(entry->StandIn), QStringLiteral("Noto Sans"),
+                      QStringLiteral("Noto Sans Thai")});
     if (requested.pixelSize() > 0)
         font.setPixelSize(std::max(1, int(std::lround(requested.pixelSize() * entry->SizeFactor))));
     else if (requested.pointSizeF() > 0)

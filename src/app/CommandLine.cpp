@@ -1,0 +1,242 @@
+#include "app/CommandLine.h"
+
+#include "model/FileAccess.h"
+#include "model/VrkObj.h"
+#include "platform/Application.h"
+#include "platform/UiServices.h"
+#include "print/ReportJob.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QScreen>
+#include <QTemporaryFile>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+
+namespace vrk {
+
+namespace {
+
+const char* const kUsage =
+    "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
+    "        vrk --help | --version\n"
+    "\n"
+    "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
+    "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
+    "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
+    "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
+    "  --help              แสดงวิธีใช้นี้\n"
+    "  --version           แสดงรุ่นของโปรแกรม\n";
+
+const QString kFontTooLarge = QStringLiteral(
+    "ตัวอักษรใหญ่เกินไป ไม่สามารถจัดหน้ารายงานได้\nกรุณาเลือกตัวอักษรให้เล็กลง");
+
+struct PrintPdfRequest {
+    QString In;
+    QString Out;
+    QString Face = QStringLiteral("BrowalliaUPC");
+    int PixelSize = 16;
+};
+
+enum class Action { Help, Version, PrintPdf };
+
+struct Parsed {
+    Action What = Action::Help;
+    PrintPdfRequest Request;
+};
+
+std::optional<Parsed> Parse(int argc, char** argv)
+{
+    Parsed parsed;
+    QStringList files;
+    bool printPdf = false;
+    for (int i = 1; i < argc; ++i) {
+        const QString arg = QString::fromLocal8Bit(argv[i]);
+        auto value = [&]() -> std::optional<QString> {
+            if (i + 1 >= argc)
+                return std::nullopt;
+            return QString::fromLocal8Bit(argv[++i]);
+        };
+        if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
+            if (argc != 2)
+                return std::nullopt;
+            parsed.What = Action::Help;
+            return parsed;
+        }
+        if (arg == QLatin1String("--version")) {
+            if (argc != 2)
+                return std::nullopt;
+            parsed.What = Action::Version;
+            return parsed;
+        }
+        if (arg == QLatin1String("--print-pdf")) {
+            if (printPdf)
+                return std::nullopt;
+            printPdf = true;
+        } else if (arg == QLatin1String("--font")) {
+            const std::optional<QString> face = value();
+            if (!face || face->trimmed().isEmpty())
+                return std::nullopt;
+            parsed.Request.Face = *face;
+        } else if (arg == QLatin1String("--size")) {
+            const std::optional<QString> size = value();
+            bool ok = false;
+            const int px = size ? size->toInt(&ok) : 0;
+            if (!ok || px < 1 || px > 400)
+                return std::nullopt;
+            parsed.Request.PixelSize = px;
+        } else if (arg == QLatin1String("--")) {
+            for (++i; i < argc; ++i)
+                files << QString::fromLocal8Bit(argv[i]);
+        } else if (arg.startsWith(QLatin1Char('-'))) {
+            return std::nullopt;
+        } else {
+            files << arg;
+        }
+    }
+    if (!printPdf || files.size() != 2)
+        return std::nullopt;
+    parsed.What = Action::PrintPdf;
+    parsed.Request.In = files[0];
+    parsed.Request.Out = files[1];
+    return parsed;
+}
+
+void PrintError(const QString& message)
+{
+    QString text = message;
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+std::string Native(const QString& path)
+{
+    return QFile::encodeName(path).toStdString();
+}
+
+// The program's own answer for a file that cannot be printed: it does not
+// exist or cannot be read (the system's reason), or it is no document.
+std::optional<QString> LoadDocument(const QString& path, TVrkObj& doc)
+{
+    struct stat st {};
+    if (::stat(Native(path).c_str(), &st) != 0)
+        return QString::fromStdString(IoError("เปิดแฟ้ม", path.toStdString(), std::strerror(errno)).what());
+    if (!IsDocumentFile(Native(path)))
+        return QStringLiteral("แฟ้ม ") + path + QStringLiteral(" ไม่ใช่แฟ้มข้อมูลของ โปรแกรม VRK");
+    doc.LoadFromFile(Native(path));
+    return std::nullopt;
+}
+
+bool EndsAsPdf(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
+        return false;
+    file.seek(file.size() - 8);
+    return file.read(8).contains("%%EOF");
+}
+
+int PrintPdf(const PrintPdfRequest& request)
+{
+    TVrkObj doc;
+    if (const std::optional<QString> refusal = LoadDocument(request.In, doc)) {
+        PrintError(*refusal);
+        return 1;
+    }
+
+    // The report is written beside OUT under a name of its own and renamed
+    // over OUT only when whole, so a failure leaves no partial OUT and an
+    // older OUT as it was.
+    const QFileInfo out(request.Out);
+    QTemporaryFile part(out.absoluteDir().filePath(QStringLiteral(".") + out.fileName()
+                                                   + QStringLiteral(".XXXXXX")));
+    if (!part.open()) {
+        // The folder's own answer says why (missing, not a folder, no permission).
+        const std::string folder = Native(out.absolutePath());
+        const int error = ::access(folder.c_str(), W_OK | X_OK) != 0 ? errno : EIO;
+        PrintError(QString::fromStdString(
+            IoError("เขียนแฟ้ม", request.Out.toStdString(), std::strerror(error)).what()));
+        return 1;
+    }
+    part.close();
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(part.fileName());
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(QFileInfo(request.In).fileName());
+
+    QFont font(request.Face);
+    font.setPixelSize(request.PixelSize);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const int screenPpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+    const ReportJob job = PrepareReport(printer, doc, ReportFont{font, Qt::black}, screenPpi);
+    if (job.Layout.LinesPerPage < 1) {
+        PrintError(kFontTooLarge);
+        return 1;
+    }
+    if (!PrintReportPages(printer, doc, job) || !EndsAsPdf(part.fileName())) {
+        PrintError(QString::fromStdString(
+            IoError("เขียนแฟ้ม", request.Out.toStdString(), "การพิมพ์ลงแฟ้ม PDF ไม่สำเร็จ").what()));
+        return 1;
+    }
+    if (::rename(Native(part.fileName()).c_str(), Native(request.Out).c_str()) != 0) {
+        PrintError(QString::fromStdString(
+            IoError("เขียนแฟ้ม", request.Out.toStdString(), std::strerror(errno)).what()));
+        return 1;
+    }
+    part.setAutoRemove(false);
+    return 0;
+}
+
+} // namespace
+
+bool IsCommandLineRun(int argc, char** argv)
+{
+    return argc > 1 && argv[1][0] == '-';
+}
+
+int RunCommandLine(int argc, char** argv)
+{
+    const std::optional<Parsed> parsed = Parse(argc, argv);
+    if (!parsed) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    if (parsed->What == Action::Help) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (parsed->What == Action::Version) {
+        std::printf("%s\n", kAppTitle.toUtf8().constData());
+        return 0;
+    }
+    // No window is shown: without a display Qt's offscreen platform serves.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    TApplication app(argc, argv);
+    try {
+        return PrintPdf(parsed->Request);
+    } catch (const std::bad_alloc&) {
+        PrintError(kOutOfMemoryText);
+    } catch (const std::exception& e) {
+        PrintError(QString::fromUtf8(e.what()));
+    }
+    return 1;
+}
+
+} // namespace vrk

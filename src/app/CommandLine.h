@@ -1,0 +1,17 @@
+#pragma once
+
+namespace vrk {
+
+// True when the program was started with an option (a word beginning with
+// "-"): it then works without windows, see RunCommandLine.
+bool IsCommandLineRun(int argc, char** argv);
+
+// vrk --print-pdf IN.vx OUT.pdf [--font FACE] [--size PX], --help, --version.
+// Prints the report of IN.vx as Print does on a PDF printer with A4
+// landscape paper, without a window (on Qt's offscreen platform when there is
+// no display). Exit 0 on success; 1 with the program's Thai message on
+// standard error (and no OUT.pdf written) when IN.vx is not a document or
+// OUT.pdf cannot be written; 2 with the usage text on a wrong command line.
+int RunCommandLine(int argc, char** argv);
+
+} // namespace vrk

@@ -1,0 +1,76 @@
+#include "print/ReportJob.h"
+
+#include "model/VrkObj.h"
+#include "platform/FontFaces.h"
+#include "platform/Printer.h"
+#include "print/PainterCanvas.h"
+#include "print/ReportPage.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+namespace vrk {
+
+namespace {
+
+// The same face, style and point size as on the screen. A font sized in
+// pixels is turned into points at the screen's pixels per inch, so that the
+// printer's own resolution scales it to paper.
+QFont PrinterFontOf(const QFont& screenFont, int screenPpi)
+{
+    QFont font = screenFont;
+    if (font.pixelSize() > 0 && screenPpi > 0)
+        font.setPointSizeF(font.pixelSize() * 72.0 / screenPpi);
+    return font;
+}
+
+} // namespace
+
+ReportJob PrepareReport(QPrinter& qprinter, const TVrkObj& doc, const ReportFont& reportFont,
+                        int screenPpi)
+{
+    TPrinter printer(qprinter);
+    printer.SetLandscape();
+    const PrinterMetrics metrics{printer.PhysicalWidth(),   printer.PhysicalHeight(),
+                                 printer.PageWidth(),       printer.PageHeight(),
+                                 printer.PhysicalOffsetX(), printer.PhysicalOffsetY(),
+                                 printer.DpiX(),            printer.DpiY()};
+    const QFont font = StandInFont(reportFont.Font);
+    // The font's full line height on the screen, as a line of report text occupies it.
+    const int lineHeightScr = QFontMetrics(font).height();
+    return ReportJob{ComputeLayout(metrics, screenPpi, lineHeightScr, doc.CountRcp(), doc.CountPmt()),
+                     ReportFont{PrinterFontOf(font, screenPpi), reportFont.Color}};
+}
+
+bool PrintReportPages(QPrinter& qprinter, const TVrkObj& doc, const ReportJob& job)
+{
+    const TReportLayout& layout = job.Layout;
+    if (layout.LinesPerPage < 1)
+        return false;
+    TPrinter printer(qprinter);
+    try {
+        if (!printer.BeginDoc())
+            return false;
+        QPainter& painter = printer.Canvas();
+        painter.setBrush(Qt::NoBrush);
+        painter.setFont(job.PrinterFont.Font);
+        PainterCanvas canvas(painter, job.PrinterFont.Color);
+        const ReportMedium medium = PaperMedium(layout);
+        bool sheetsOk = true;
+        if (layout.PageCount == 0)
+            DrawPage(canvas, medium, doc, layout.LinesPerPage, 0, 0);
+        for (int page = 1; page <= layout.PageCount && sheetsOk; ++page) {
+            DrawPage(canvas, medium, doc, layout.LinesPerPage, page, layout.PageCount);
+            if (page < layout.PageCount)
+                sheetsOk = printer.NewPage();
+        }
+        if (sheetsOk && printer.EndDoc())
+            return true;
+    } catch (...) {
+        // Printing fails quietly: the job is thrown away and the caller goes on.
+    }
+    printer.Abort();
+    return false;
+}
+
+} // namespace vrk
