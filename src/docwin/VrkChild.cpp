@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -75,6 +76,10 @@ TfrmChild::TfrmChild(QWidget* parent) : QWidget(parent)
         SetColumnWidths(grid);
     }
     connect(PageCtrl, &QTabWidget::currentChanged, this, [this] { PageCtrlChange(); });
+    // Whatever gives the window the keyboard (New, Open, activation) gives it
+    // to the grid of the tab shown, not to the tab bar.
+    PageCtrl->tabBar()->setFocusPolicy(Qt::NoFocus);
+    setFocusProxy(dgdRcp);
 
     Command1 = new QMenu("&คำสั่ง", this);
     Command1->menuAction()->setObjectName("Command1");
@@ -131,6 +136,7 @@ void TfrmChild::FormActivate()
 {
     if (!frmMain)
         return;
+    Grid(ActiveKind())->setFocus(Qt::ActiveWindowFocusReason);
     WritePositionText(ekRcp);
     WritePositionText(ekPmt);
     if (frmMain->Children().size() == 1) {
@@ -141,6 +147,7 @@ void TfrmChild::FormActivate()
 
 void TfrmChild::PageCtrlChange()
 {
+    setFocusProxy(Grid(ActiveKind()));
     Grid(ActiveKind())->setFocus();
 }
 

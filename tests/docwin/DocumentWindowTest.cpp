@@ -2,6 +2,8 @@
 
 #include <QImage>
 #include <QMdiSubWindow>
+#include <QMdiArea>
+#include <QToolButton>
 #include <QTabWidget>
 #include <QTest>
 
@@ -96,6 +98,55 @@ TEST_F(DocumentWindowTest, ArrowKeysSwitchTabsAndFocusTheGrid)
     EXPECT_EQ(child->PageCtrl->currentWidget(), child->tabRcp);
     EXPECT_EQ(child->dgdRcp->Tag, 2);
     EXPECT_EQ(child->dgdPmt->Tag, 1);
+}
+
+// Keys go where the keyboard focus is, as a user's do.
+void PressFocused(Qt::Key key)
+{
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key);
+}
+
+// The arrows and Page keys work at once after New and Open and whenever a
+// document window becomes active, without a click into the grid first.
+TEST_F(DocumentWindowTest, TheGridHasTheKeyboardAfterNewOpenAndActivation)
+{
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
+    TfrmChild* fresh = NewDocument();
+    EXPECT_EQ(QApplication::focusWidget(), fresh->dgdRcp);
+
+    TVrkObj written;
+    for (int day = 1; day <= 30; ++day)
+        written.AddRcp(SampleEntry(day, "r"));
+    written.AddPmt(SampleEntry(1, "p"));
+    written.AddPmt(SampleEntry(2, "q"));
+    const QString path = TempPath("month.vx");
+    ASSERT_TRUE(written.SaveToFile(path.toStdString()));
+    m_ui.QueueOpenName(path);
+    frmMain->ToolButton("spbOpen")->click();
+    TfrmChild* opened = frmMain->ActiveChild();
+    ASSERT_NE(opened, fresh);
+    EXPECT_EQ(QApplication::focusWidget(), opened->dgdRcp);
+    PressFocused(Qt::Key_Down);
+    EXPECT_EQ(opened->dgdRcp->Tag, 2);
+    PressFocused(Qt::Key_PageDown);
+    EXPECT_GT(opened->dgdRcp->Tag, 2);
+    PressFocused(Qt::Key_Right);
+    EXPECT_EQ(opened->PageCtrl->currentWidget(), opened->tabPmt);
+    PressFocused(Qt::Key_Down);
+    EXPECT_EQ(opened->dgdPmt->Tag, 2);
+
+    // To the other window and back, as Ctrl+Tab does.
+    frmMain->MdiArea()->activateNextSubWindow();
+    ASSERT_EQ(frmMain->ActiveChild(), fresh);
+    EXPECT_EQ(QApplication::focusWidget(), fresh->dgdRcp);
+    frmMain->MdiArea()->activateNextSubWindow();
+    ASSERT_EQ(frmMain->ActiveChild(), opened);
+    EXPECT_EQ(QApplication::focusWidget(), opened->dgdPmt);
+    PressFocused(Qt::Key_Up);
+    EXPECT_EQ(opened->dgdPmt->Tag, 1);
+    EXPECT_EQ(frmMain->PanelText(3), "1 / 2");
 }
 
 TEST_F(DocumentWindowTest, NegativeMoneyIsRedOnlyInItsColumn)
