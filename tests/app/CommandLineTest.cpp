@@ -1,0 +1,261 @@
+// vrk --print-pdf, --help and --version, run as a user runs them: the real
+// program in a child process, its PDF read back with poppler's tools.
+#include "model/Records.h"
+#include "model/VrkObj.h"
+#include "platform/FontFaces.h"
+#include "print/Layout.h"
+#include "print/ReportJob.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace vrk {
+namespace {
+
+struct Outcome {
+    int Exit = -1;
+    QString Out;
+    QString Err;
+};
+
+Outcome Program(const QString& program, const QStringList& args)
+{
+    QProcess process;
+    process.start(program, args);
+    EXPECT_TRUE(process.waitForFinished(240000)) << program.toStdString();
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+Outcome Vrk(const QStringList& args)
+{
+    return Program(QStringLiteral(VRK_BINARY), args);
+}
+
+Currency Baht(double value)
+{
+    return Currency::FromRaw(static_cast<std::int64_t>(value * 10000 + (value < 0 ? -0.5 : 0.5)));
+}
+
+const char* const kDescriptions[] = {
+    "ขายสินค้าหน้าร้าน", "ค่าไฟฟ้าประจำเดือน", "ค่าน้ำประปา", "ปู่ผู้ใหญ่ฝั่งฟ้า", "ที่ปรึกษาญี่ปุ่น",
+    "น้ำมันเชื้อเพลิง", "ค่าเช่าสำนักงานเดือนธันวา",
+};
+
+// A month of receipts and payments with amounts in the millions.
+TVrkObj MonthInMillions()
+{
+    TVrkObj doc;
+    doc.SetHeaderLeft("ร้านค้าตัวอย่าง จำกัด");
+    doc.SetHeaderCenter("บัญชีรายรับ-รายจ่าย ประจำวัน");
+    doc.SetHeaderRight("เดือน ธันวาคม 2569");
+    const double amounts[] = {1500, 1234567.89, 99999999.99, -99999999.99, 28.5, 2507305.84, -750};
+    for (int i = 0; i < 45; ++i) {
+        const Currency a = Baht(amounts[i % 7]);
+        const bool included = i % 5 == 0;
+        const Currency v = included ? Currency{} : Currency::FromRaw(a.Raw() * 7 / 100);
+        const std::string bill = "888-" + std::to_string(8000 + i);
+        doc.AddRcp(MakeEntry(10 + i % 19, 12, 2569, bill, kDescriptions[i % 7], a, v, a + v,
+                             Currency::FromUnits(7), included));
+        if (i < 33)
+            doc.AddPmt(MakeEntry(28, 12, 2569, "001-" + std::to_string(1000 + i), kDescriptions[(i + 3) % 7],
+                                 a, v, a + v, Currency::FromUnits(7), included));
+    }
+    return doc;
+}
+
+// NFKC, and the marks of each letter in code point order: the PDF gives
+// "น้ำ" back with the nikhahit of sara am before the tone mark, as it is drawn.
+QString Normalised(const QString& text)
+{
+    QString s = text.normalized(QString::NormalizationForm_KC);
+    for (qsizetype i = 0; i < s.size();) {
+        qsizetype j = i;
+        while (j < s.size() && s[j].isMark())
+            ++j;
+        std::sort(s.begin() + i, s.begin() + j);
+        i = j == i ? i + 1 : j;
+    }
+    return s;
+}
+
+struct Word {
+    double XMin, YMin, XMax, YMax;
+    QString Text;
+    int Page;
+};
+
+std::vector<Word> Words(const QString& pdf)
+{
+    const Outcome run = Program(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")});
+    std::vector<Word> words;
+    QXmlStreamReader xml(run.Out);
+    int page = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("page"))
+            ++page;
+        if (xml.name() != QLatin1String("word"))
+            continue;
+        const auto a = xml.attributes();
+        Word w{a.value("xMin").toDouble(), a.value("yMin").toDouble(), a.value("xMax").toDouble(),
+               a.value("yMax").toDouble(), {}, page};
+        w.Text = xml.readElementText();
+        words.push_back(w);
+    }
+    return words;
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+    QString SavedMonth()
+    {
+        const QString path = Path(QStringLiteral("month.vx"));
+        MonthInMillions().SaveToFile(path.toStdString());
+        return path;
+    }
+    QTemporaryDir m_dir;
+};
+
+// Every word of the column headings, the entries and the totals lies inside
+// one column of the page's rules: nothing is drawn across a rule or cut by
+// it. A page holds at least 30 entry lines at the default font.
+TEST_F(CommandLineTest, PrintPdfDrawsEveryTextInsideItsColumn)
+{
+    const QString pdf = Path(QStringLiteral("month.pdf"));
+    const Outcome run = Vrk({QStringLiteral("--print-pdf"), SavedMonth(), pdf});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+
+    // The rules where the report puts them on this paper.
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(Path(QStringLiteral("layout.pdf")));
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QFont font(QStringLiteral("BrowalliaUPC"));
+    font.setPixelSize(16);
+    const TVrkObj doc = MonthInMillions();
+    const ReportJob job = PrepareReport(printer, doc, ReportFont{font, Qt::black}, 96);
+    const double toPt = 72.0 / printer.resolution();
+    const QRect paper = printer.pageLayout().fullRectPixels(printer.resolution());
+    const QRect area = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double ox = (area.left() - paper.left()) * toPt;
+    const double oy = (area.top() - paper.top()) * toPt;
+    auto x = [&](int i) { return ox + job.Layout.ColPrn[static_cast<std::size_t>(i)] * toPt; };
+    auto y = [&](int line) { return oy + line * job.Layout.LineHeightPrn * toPt; };
+    ASSERT_GE(job.Layout.LinesPerPage, 30);
+
+    const std::vector<Word> words = Words(pdf);
+    const QRegularExpression date(QStringLiteral("^\\d{1,2}-\\d{1,2}-\\d{4}$"));
+    int datesOnPageOne = 0;
+    int checked = 0;
+    for (const Word& w : words) {
+        const double middle = (w.YMin + w.YMax) / 2;
+        if (middle < y(3) || middle > y(job.Layout.LinesPerPage + 5))
+            continue;  // the page header spans the page
+        ++checked;
+        bool inside = false;
+        for (int i = 0; i < 12 && !inside; ++i)
+            inside = w.XMin >= x(i) - 0.5 && w.XMax <= x(i + 1) + 0.5;
+        EXPECT_TRUE(inside) << "page " << w.Page << ": \"" << w.Text.toStdString() << "\" at " << w.XMin
+                            << ".." << w.XMax;
+        if (w.Page == 1 && w.XMax < x(1) + 0.5 && date.match(w.Text).hasMatch())
+            ++datesOnPageOne;
+    }
+    EXPECT_GT(checked, 200);
+    EXPECT_GE(datesOnPageOne, 30);
+    EXPECT_EQ(datesOnPageOne, std::min(45, job.Layout.LinesPerPage));
+}
+
+// A user searching the PDF finds every description, header text and title
+// as it was typed.
+TEST_F(CommandLineTest, PrintPdfTextLayerGivesBackTheThaiTexts)
+{
+    const QString pdf = Path(QStringLiteral("month.pdf"));
+    ASSERT_EQ(Vrk({QStringLiteral("--print-pdf"), SavedMonth(), pdf}).Exit, 0);
+    const QString text = Normalised(Program(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).Out);
+    QStringList expected = {"ร้านค้าตัวอย่าง จำกัด", "บัญชีรายรับ-รายจ่าย ประจำวัน", "เดือน ธันวาคม 2569",
+                            "รายรับ", "รายจ่าย", "วว-ดด-ปป", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี",
+                            "รวมเงิน", "รวมทั้งหมด", "-99,999,999.99", "2,507,305.84"};
+    for (const char* d : kDescriptions)
+        expected << QString::fromUtf8(d);
+    for (const QString& e : expected)
+        EXPECT_TRUE(text.contains(Normalised(e))) << e.toStdString();
+}
+
+// What a user gets wrong on the command line: a message saying what is wrong,
+// exit 1 for files and 2 for the command line, and no PDF left behind.
+TEST_F(CommandLineTest, ErrorsSayWhatIsWrongAndLeaveNoPdf)
+{
+    const QString notDocument = Path(QStringLiteral("notes.vx"));
+    QFile file(notDocument);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a document");
+    file.close();
+    const QString month = SavedMonth();
+    const QString out = Path(QStringLiteral("out.pdf"));
+
+    struct Case {
+        const char* Name;
+        QStringList Args;
+        int Exit;
+        const char* Says;  // in the message
+    };
+    const Case cases[] = {
+        {"not a document", {"--print-pdf", notDocument, out}, 1, "ไม่ใช่แฟ้มข้อมูลของ โปรแกรม VRK"},
+        {"missing document", {"--print-pdf", Path("missing.vx"), out}, 1, "ไม่สามารถเปิดแฟ้ม"},
+        {"output folder missing", {"--print-pdf", month, Path("no/such/folder/out.pdf")}, 1, "ไม่สามารถเขียนแฟ้ม"},
+        {"font too large", {"--print-pdf", month, out, "--size", "400"}, 1, "ตัวอักษรใหญ่เกินไป"},
+        {"no files", {"--print-pdf"}, 2, "วิธีใช้"},
+        {"one file", {"--print-pdf", month}, 2, "วิธีใช้"},
+        {"unknown option", {"--frobnicate", month, out}, 2, "วิธีใช้"},
+        {"size not a number", {"--print-pdf", month, out, "--size", "big"}, 2, "วิธีใช้"},
+        {"size zero", {"--print-pdf", month, out, "--size", "0"}, 2, "วิธีใช้"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Vrk(c.Args);
+        EXPECT_EQ(run.Exit, c.Exit) << c.Name;
+        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Says))) << c.Name << ": " << run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << c.Name;
+    }
+    EXPECT_EQ(m_dir.isValid() ? QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size() : 0, 2)
+        << "only the two documents are left";
+}
+
+TEST_F(CommandLineTest, HelpVersionAndAnOlderPdfKeptOnFailure)
+{
+    const Outcome help = Vrk({QStringLiteral("--help")});
+    EXPECT_EQ(help.Exit, 0);
+    EXPECT_TRUE(help.Out.contains(QStringLiteral("--print-pdf")));
+    const Outcome version = Vrk({QStringLiteral("--version")});
+    EXPECT_EQ(version.Exit, 0);
+    EXPECT_EQ(version.Out.trimmed(), QStringLiteral("VRK 1.00.10"));
+
+    // A failed print leaves an existing OUT as it was.
+    const QString out = Path(QStringLiteral("old.pdf"));
+    QFile old(out);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("older report");
+    old.close();
+    EXPECT_EQ(Vrk({QStringLiteral("--print-pdf"), Path(QStringLiteral("missing.vx")), out}).Exit, 1);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), QByteArray("older report"));
+}
+
+} // namespace
+} // namespace vrk
