@@ -5,6 +5,7 @@
 
 #include "ToolIcons.h"
 #include "docwin/VrkChild.h"
+#include "WindowPlacement.h"
 
 #include <QAction>
 #include <QApplication>
@@ -263,7 +264,8 @@ void TfrmMain::AddChild(TfrmChild* child)
 {
     QMdiSubWindow* window = m_mdi->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(624, 380);
+    // Wholly inside the client area, a step on from the windows already open.
+    PlaceNewWindow(*m_mdi, *window, QSize(624, 380));
     window->show();
     m_mdi->setActiveSubWindow(window);
     // The frame's activation signal can arrive before the window is listed
@@ -343,7 +345,8 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 
 void TfrmMain::spbCascadeClick()
 {
-    m_mdi->cascadeSubWindows();
+    // Qt's own cascade shrinks the windows to a corner of their contents.
+    CascadeWindows(*m_mdi, QSize(624, 380));
 }
 
 void TfrmMain::spbTileClick()

@@ -5,6 +5,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScrollBar>
+#include <QTest>
 #include <QToolButton>
 
 namespace vrk {
@@ -125,6 +127,85 @@ TEST_F(MainWindowTest, TileStacksWindowsAtFullWidth)
     frmMain->spbCascadeClick();
     EXPECT_LT(windows[0]->geometry().width(), width);
 }
+
+// ---- where document windows go ----
+
+struct PlacementCase {
+    const char* name;
+    QSize frame;   // the main window's size
+    int windows;
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class WindowPlacement : public AppFixture, public testing::WithParamInterface<PlacementCase> {
+protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        frmMain->resize(GetParam().frame);
+        QApplication::processEvents();
+    }
+    static QRect Room() { return frmMain->MdiArea()->viewport()->rect(); }
+    static QSize Wanted() { return QSize(624, 380).boundedTo(Room().size()); }
+    static void ExpectNoScrollBars()
+    {
+        QApplication::processEvents();
+        EXPECT_FALSE(frmMain->MdiArea()->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(frmMain->MdiArea()->verticalScrollBar()->isVisible());
+    }
+};
+
+// Each new window opens wholly inside the client area at its own size (cut
+// only where the area is smaller), a step on from the one before.
+TEST_P(WindowPlacement, NewWindowsOpenWhollyInsideTheClientArea)
+{
+    QList<QPoint> corners;
+    for (int i = 0; i < GetParam().windows; ++i) {
+        NewDocument();
+        QMdiSubWindow* window = frmMain->MdiArea()->activeSubWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->size(), Wanted()) << i;
+        EXPECT_TRUE(Room().contains(window->geometry())) << i;
+        corners << window->pos();
+    }
+    if (Room().width() > 624 + 20 && Room().height() > 380 + 20) {
+        ASSERT_GE(corners.size(), 2);
+        EXPECT_GT(corners[1].x(), corners[0].x());
+        EXPECT_GT(corners[1].y(), corners[0].y());
+    }
+    ExpectNoScrollBars();
+}
+
+// Cascade keeps every window inside the area and at least at its own size
+// where the area allows; the active window stays active and in front.
+TEST_P(WindowPlacement, CascadeKeepsWindowsUsableAndInside)
+{
+    for (int i = 0; i < GetParam().windows; ++i)
+        NewDocument();
+    QMdiSubWindow* active = frmMain->MdiArea()->activeSubWindow();
+    frmMain->ToolButton("spbCascade")->click();
+
+    const QList<QMdiSubWindow*> windows = frmMain->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+    for (QMdiSubWindow* window : windows) {
+        EXPECT_TRUE(Room().contains(window->geometry())) << window->widget()->windowTitle().toStdString();
+        EXPECT_GE(window->width(), Wanted().width());
+        EXPECT_GE(window->height(), Wanted().height());
+    }
+    EXPECT_EQ(frmMain->MdiArea()->activeSubWindow(), active);
+    EXPECT_EQ(windows.last(), active);
+    ExpectNoScrollBars();
+}
+
+const PlacementCase kPlacementCases[] = {
+    {"TwoInTheStartingFrame", QSize(680, 560), 2},
+    {"SixInTheStartingFrame", QSize(680, 560), 6},
+    {"ThreeInALargeFrame", QSize(1200, 900), 3},
+    {"TwoInAFrameSmallerThanAWindow", QSize(500, 380), 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WindowPlacement, testing::ValuesIn(kPlacementCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace vrk
