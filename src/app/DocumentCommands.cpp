@@ -3,6 +3,7 @@
 
 #include "Guard.h"
 #include "docwin/VrkChild.h"
+#include "model/FileAccess.h"
 #include "platform/DrawGrid.h"
 
 #include <new>
@@ -58,7 +59,10 @@ void TfrmMain::spbOpenClick()
             return;
         const QString path = *chosen;
         for (TfrmChild* open : Children()) {
-            if (QString::fromStdString(open->Doc.FileName()) == path) {
+            // The same text, or the same file reached by another name: two
+            // windows on one file would overwrite each other's entries.
+            const std::string openName = open->Doc.FileName();
+            if (QString::fromStdString(openName) == path || SameFile(openName, path.toStdString())) {
                 Ui().Beep();
                 Ui().PlainMessage("คำเตือน\r\rแฟ้ม " + path + " เปิดอยู่แล้ว!");
                 return;

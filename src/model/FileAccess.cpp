@@ -105,6 +105,15 @@ bool IsDocumentFile(const std::string& path)
     return opened.st_size == expected;
 }
 
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat first {};
+    struct stat second {};
+    if (a.empty() || b.empty() || ::stat(a.c_str(), &first) != 0 || ::stat(b.c_str(), &second) != 0)
+        return false;
+    return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 std::int64_t GetFileSize(const std::string& path)
 {
     struct stat st {};

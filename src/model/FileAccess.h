@@ -38,6 +38,9 @@ FileServices& Services();
 void ResetServices();
 
 bool IsDocumentFile(const std::string& path);
+// Whether both paths name one and the same file (device and inode), whatever
+// links, "./" or relative parts lead there; false when either does not exist.
+bool SameFile(const std::string& a, const std::string& b);
 // Size in bytes of the file at the path, or -1 when there is none.
 std::int64_t GetFileSize(const std::string& path);
 // The first character of the path (UTF-8), a to z upper-cased.

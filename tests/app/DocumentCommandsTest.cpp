@@ -3,7 +3,9 @@
 #include "model/FileAccess.h"
 
 #include <cerrno>
+#include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QToolButton>
@@ -98,6 +100,59 @@ TEST_F(DocumentCommandsTest, OpenRefusesAFileAlreadyOpenOrNotADocument)
     frmMain->spbOpenClick();
     EXPECT_EQ(frmMain->Children().size(), 1);
 }
+
+// The same file under another name is the same file: a second window on it
+// would overwrite the first one's entries on the next save.
+struct OtherNameCase {
+    const char* name;
+    // Makes the other name of the file at path (in the folder dir).
+    QString (*otherName)(const QString& dir, const QString& path);
+};
+
+void PrintTo(const OtherNameCase& c, std::ostream* os) { *os << c.name; }
+
+class OpenUnderAnotherName : public DocumentCommandsTest, public testing::WithParamInterface<OtherNameCase> {};
+
+TEST_P(OpenUnderAnotherName, IsRefusedAsAlreadyOpen)
+{
+    const QString path = WriteDocument("month.vx", 2, 1);
+    const QString other = GetParam().otherName(QFileInfo(path).absolutePath(), path);
+    ASSERT_FALSE(other.isEmpty());
+    ASSERT_NE(other, path);
+    TfrmChild* first = Open(path);
+    ASSERT_NE(first, nullptr);
+
+    m_ui.ClearCalls();
+    Open(other);
+    EXPECT_EQ(frmMain->Children().size(), 1);
+    EXPECT_EQ(m_ui.BeepCount(), 1);
+    EXPECT_EQ(m_ui.PlainMessages(), std::vector<QString>{"คำเตือน\r\rแฟ้ม " + other + " เปิดอยู่แล้ว!"});
+}
+
+const OtherNameCase kOtherNames[] = {
+    {"SymbolicLink",
+     [](const QString& dir, const QString& path) {
+         const QString link = dir + "/link.vx";
+         return QFile::link(path, link) ? link : QString();
+     }},
+    {"HardLink",
+     [](const QString& dir, const QString& path) {
+         const QString link = dir + "/hard.vx";
+         return ::link(path.toLocal8Bit().constData(), link.toLocal8Bit().constData()) == 0 ? link : QString();
+     }},
+    {"DotSegments",
+     [](const QString& dir, const QString&) {
+         return QDir(dir).mkdir("sub") ? dir + "/./sub/../month.vx" : QString();
+     }},
+    {"LinkedFolder",
+     [](const QString& dir, const QString&) {
+         const QString folder = dir + "/same";
+         return QFile::link(dir, folder) ? folder + "/month.vx" : QString();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Names, OpenUnderAnotherName, testing::ValuesIn(kOtherNames),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentCommandsTest, FileThatFailsToLoadLeavesNoHalfWindow)
 {
