@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QTabBar>
@@ -178,6 +179,14 @@ bool TfrmChild::FormCloseQuery()
 {
     if (!Doc.Modified())
         return true;
+    // The question names no window: the one it is about comes to the front.
+    if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        if (window->isMinimized())
+            window->showNormal();
+        if (QMdiArea* area = window->mdiArea())
+            area->setActiveSubWindow(window);
+        window->raise();
+    }
     const QString name = QFileInfo(QString::fromStdString(Doc.FileName())).fileName();
     const MsgAnswer answer = Ui().MessageBox(
         "VRK - " + name, "คำเตือน\r\rแฟ้มข้อมูลมีการแก้ไข\rคุณต้องการบันทึกเข้าแฟ้มหรือไม่?",

@@ -104,6 +104,40 @@ TEST_F(MainWindowTest, QuitAsksEachChangedDocumentAndStopsAtTheFirstCancel)
     EXPECT_FALSE(frmMain->isVisible());
 }
 
+// The save question names no window: the one it is about is in front and
+// active while it is asked, on Exit and on a window's own close box alike.
+TEST_F(MainWindowTest, TheDocumentAskedAboutComesToTheFront)
+{
+    TfrmChild* first = DocumentWith({SampleEntry(1, "a")}, {});
+    TfrmChild* unchanged = NewDocument();
+    TfrmChild* third = DocumentWith({SampleEntry(3, "c")}, {});
+    first->Doc.SetModified(true);
+    third->Doc.SetModified(true);
+    first->parentWidget()->showMinimized();
+    NewDocument();  // the active window is none of them
+
+    QList<TfrmChild*> inFront;
+    m_ui.OnMessage = [&](const FakeUi::Call&) {
+        const QList<QMdiSubWindow*> stack = frmMain->MdiArea()->subWindowList(QMdiArea::StackingOrder);
+        TfrmChild* top = qobject_cast<TfrmChild*>(stack.last()->widget());
+        EXPECT_EQ(frmMain->ActiveChild(), top);
+        EXPECT_FALSE(stack.last()->isMinimized());
+        inFront << top;
+    };
+    m_ui.QueueAnswer(MsgAnswer::No);
+    m_ui.QueueAnswer(MsgAnswer::Cancel);
+    frmMain->spbExitClick();
+    EXPECT_EQ(inFront, (QList<TfrmChild*>{first, third}));
+    EXPECT_TRUE(frmMain->isVisible());
+
+    inFront.clear();
+    frmMain->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(unchanged->parentWidget()));
+    m_ui.QueueAnswer(MsgAnswer::Cancel);
+    third->parentWidget()->close();
+    EXPECT_EQ(inFront, QList<TfrmChild*>{third});
+    m_ui.OnMessage = nullptr;
+}
+
 TEST_F(MainWindowTest, QuitWithoutDocumentsEndsAtOnce)
 {
     frmMain->spbExitClick();

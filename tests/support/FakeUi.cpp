@@ -62,12 +62,16 @@ std::vector<QString> FakeUi::Texts(CallKind kind) const
 void FakeUi::PlainMessage(const QString& text)
 {
     m_calls.push_back({CallKind::PlainMessage, kAppTitle, text, MsgIcon::None, MsgButtons::Ok, {}});
+    if (OnMessage)
+        OnMessage(Call(m_calls.back()));
 }
 
 MsgAnswer FakeUi::MessageBox(const QString& caption, const QString& text, MsgIcon icon,
                              MsgButtons buttons)
 {
     m_calls.push_back({CallKind::MessageBox, caption, text, icon, buttons, {}});
+    if (OnMessage)
+        OnMessage(Call(m_calls.back()));
     const MsgAnswer otherwise = buttons == MsgButtons::Ok ? MsgAnswer::Ok : MsgAnswer::Cancel;
     return Take(m_answers, otherwise);
 }
@@ -75,6 +79,8 @@ MsgAnswer FakeUi::MessageBox(const QString& caption, const QString& text, MsgIco
 void FakeUi::ErrorReport(const QString& text)
 {
     m_calls.push_back({CallKind::ErrorReport, kAppTitle, text, MsgIcon::Error, MsgButtons::Ok, {}});
+    if (OnMessage)
+        OnMessage(Call(m_calls.back()));
 }
 
 void FakeUi::Beep() { m_calls.push_back({CallKind::Beep, {}, {}, MsgIcon::None, MsgButtons::Ok, {}}); }

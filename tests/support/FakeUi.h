@@ -3,6 +3,7 @@
 #include "platform/UiServices.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -51,6 +52,9 @@ public:
     std::vector<QString> MessageBoxes() const { return Texts(CallKind::MessageBox); }
     std::vector<QString> ErrorReports() const { return Texts(CallKind::ErrorReport); }
     void ClearCalls() { m_calls.clear(); }
+    // Runs as each message box (plain, with buttons, error report) is asked,
+    // while it would be on the screen: for what the user sees behind it.
+    std::function<void(const Call&)> OnMessage;
 
     void PlainMessage(const QString& text) override;
     MsgAnswer MessageBox(const QString& caption, const QString& text, MsgIcon icon,
