@@ -2,6 +2,7 @@
 
 #include "platform/FontColorDialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -26,6 +27,26 @@ QMessageBox::Icon ToQt(MsgIcon icon)
 // Message boxes belong to the window the user works in.
 QWidget* BoxParent() { return QApplication::activeWindow(); }
 
+// Texts are shown as they are: a file name such as "a<b>x.vx" is no markup.
+// The standard buttons speak Thai, as on a Thai desktop.
+void SetUpBox(QMessageBox& box, QMessageBox::StandardButtons buttons)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setStandardButtons(buttons);
+    static const struct {
+        QMessageBox::StandardButton Button;
+        const char* Caption;
+    } kCaptions[] = {
+        {QMessageBox::Ok, "ตกลง"},
+        {QMessageBox::Cancel, "ยกเลิก"},
+        {QMessageBox::Yes, "ใช่"},
+        {QMessageBox::No, "ไม่ใช่"},
+    };
+    for (const auto& caption : kCaptions)
+        if (QAbstractButton* button = box.button(caption.Button))
+            button->setText(QString::fromUtf8(caption.Caption));
+}
+
 // Open and save share the "*.vx" filter and default suffix; Qt's own dialog
 // accepts a typed name of a file that does not exist yet.
 void SetUpDocumentDialog(QFileDialog& dialog)
@@ -46,22 +67,23 @@ std::optional<QString> RunDocumentDialog(QFileDialog& dialog)
 
 void QtUiServices::PlainMessage(const QString& text)
 {
-    QMessageBox box(QMessageBox::NoIcon, kAppTitle, MessageTextForDisplay(text), QMessageBox::Ok,
-                    BoxParent());
+    QMessageBox box(QMessageBox::NoIcon, kAppTitle, QString(), QMessageBox::NoButton, BoxParent());
+    SetUpBox(box, QMessageBox::Ok);
+    box.setText(MessageTextForDisplay(text));
     box.exec();
 }
 
 MsgAnswer QtUiServices::MessageBox(const QString& caption, const QString& text, MsgIcon icon,
                                    MsgButtons buttons)
 {
-    QMessageBox box(ToQt(icon), caption, MessageTextForDisplay(text), QMessageBox::NoButton,
-                    BoxParent());
+    QMessageBox box(ToQt(icon), caption, QString(), QMessageBox::NoButton, BoxParent());
+    box.setText(MessageTextForDisplay(text));
     if (buttons == MsgButtons::Ok) {
-        box.setStandardButtons(QMessageBox::Ok);
+        SetUpBox(box, QMessageBox::Ok);
         box.exec();
         return MsgAnswer::Ok;
     }
-    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    SetUpBox(box, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
@@ -75,8 +97,9 @@ MsgAnswer QtUiServices::MessageBox(const QString& caption, const QString& text, 
 
 void QtUiServices::ErrorReport(const QString& text)
 {
-    QMessageBox box(QMessageBox::Critical, kAppTitle, MessageTextForDisplay(text),
-                    QMessageBox::Ok, BoxParent());
+    QMessageBox box(QMessageBox::Critical, kAppTitle, QString(), QMessageBox::NoButton, BoxParent());
+    SetUpBox(box, QMessageBox::Ok);
+    box.setText(MessageTextForDisplay(text));
     box.exec();
 }
 

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
@@ -185,6 +186,61 @@ TEST(RealPlainMessage, HasTheApplicationTitleOkAndNoIcon)
     EXPECT_EQ(caption, kAppTitle);
     EXPECT_EQ(buttons, 1);
 }
+
+// What the user reads in every kind of box: the text exactly as given, with
+// no markup read into it (a file may be called "a<b>x.vx"), and buttons in Thai.
+struct ShownBoxCase {
+    const char* name;
+    void (*show)(QtUiServices& ui, const QString& text);
+    QStringList buttons;
+};
+
+void PrintTo(const ShownBoxCase& c, std::ostream* os) { *os << c.name; }
+
+class RealBoxText : public testing::TestWithParam<ShownBoxCase> {};
+
+TEST_P(RealBoxText, IsPlainTextWithThaiButtons)
+{
+    QtUiServices ui;
+    const QString path = QStringLiteral("/tmp/a<b>x.vx &amp; <i>y</i>");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QStringList buttons;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        format = label->textFormat();
+        for (QAbstractButton* button : box->buttons())
+            buttons << button->text();
+        box->buttons().constFirst()->click();
+    });
+    GetParam().show(ui, "แฟ้ม " + path + " เปิดอยู่แล้ว!");
+    ASSERT_TRUE(driver.Ran());
+    EXPECT_EQ(shown, "แฟ้ม " + path + " เปิดอยู่แล้ว!");
+    EXPECT_EQ(format, Qt::PlainText);
+    buttons.sort();
+    QStringList expected = GetParam().buttons;
+    expected.sort();
+    EXPECT_EQ(buttons, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, RealBoxText,
+    testing::Values(
+        ShownBoxCase{"PlainMessage", [](QtUiServices& ui, const QString& t) { ui.PlainMessage(t); }, {"ตกลง"}},
+        ShownBoxCase{"ErrorReport", [](QtUiServices& ui, const QString& t) { ui.ErrorReport(t); }, {"ตกลง"}},
+        ShownBoxCase{"BoxWithOk",
+                     [](QtUiServices& ui, const QString& t) { ui.MessageBox("ผิดพลาด", t, MsgIcon::Error, MsgButtons::Ok); },
+                     {"ตกลง"}},
+        ShownBoxCase{"Question",
+                     [](QtUiServices& ui, const QString& t) {
+                         ui.MessageBox("VRK - a.vx", t, MsgIcon::Warning, MsgButtons::YesNoCancel);
+                     },
+                     {"ใช่", "ไม่ใช่", "ยกเลิก"}}),
+    [](const testing::TestParamInfo<ShownBoxCase>& info) { return info.param.name; });
 
 // The real file dialogs: their settings, and the ".vx" added to a typed name.
 struct FileDialogCase {
