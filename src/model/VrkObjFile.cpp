@@ -116,7 +116,17 @@ bool TVrkObj::SaveToFile(const std::string& path)
     const std::int64_t existing = GetFileSize(target);
     if (existing >= 0)
         needed -= existing;
-    if (needed >= Services().FreeBytes(folder)) {
+    const std::int64_t free = Services().FreeBytes(folder);
+    if (free < 0) {
+        // The volume cannot be asked when the folder is missing or no folder:
+        // that is the cause to tell, not a lack of space.
+        struct stat dir {};
+        if (::stat(folder.c_str(), &dir) != 0)
+            throw IoError("บันทึกแฟ้ม", path, Reason(errno));
+        if (!S_ISDIR(dir.st_mode))
+            throw IoError("บันทึกแฟ้ม", path, Reason(ENOTDIR));
+    }
+    if (needed >= free) {
         Services().Beep();
         return false;
     }

@@ -3,6 +3,7 @@
 #include "model/FileAccess.h"
 
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 #include <QDir>
@@ -231,6 +232,49 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsWithoutDocumentDoNothing)
     frmMain->Saveas1Click();
     EXPECT_TRUE(m_ui.Calls().empty());
 }
+
+// A folder that is not there is the cause the user reads, not the free
+// space of a disk: the volume of a missing folder cannot be asked.
+struct MissingFolderCase {
+    const char* name;
+    const char* target;  // below the test's folder
+    int error;           // the system's reason shown
+};
+
+void PrintTo(const MissingFolderCase& c, std::ostream* os) { *os << c.name; }
+
+class SaveIntoAMissingFolder : public DocumentCommandsTest, public testing::WithParamInterface<MissingFolderCase> {};
+
+TEST_P(SaveIntoAMissingFolder, SaysSoAndKeepsTheDocument)
+{
+    QFile plain(TempPath("plain"));  // a file where a folder should be
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    TfrmChild* child = NewDocument();
+    child->Doc.AddRcp(SampleEntry(1, "a"));
+    const QString target = TempPath(QString::fromLatin1(GetParam().target));
+    m_ui.QueueSaveName(target);
+    frmMain->MenuAction("Saveas1")->trigger();
+
+    EXPECT_TRUE(m_ui.PlainMessages().empty());  // not "larger than the free space"
+    EXPECT_EQ(m_ui.BeepCount(), 0);
+    ASSERT_EQ(m_ui.ErrorReports().size(), 1u);
+    const QString report = m_ui.ErrorReports()[0];
+    EXPECT_TRUE(report.contains(target)) << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromLocal8Bit(std::strerror(GetParam().error)))) << report.toStdString();
+    EXPECT_EQ(child->windowTitle(), "Untitled - 1");
+    EXPECT_EQ(child->Doc.FileName(), "");
+    EXPECT_TRUE(child->Doc.Modified());
+}
+
+const MissingFolderCase kMissingFolders[] = {
+    {"FolderMissing", "gone/month.vx", ENOENT},
+    {"FolderAndParentMissing", "gone/deeper/month.vx", ENOENT},
+    {"FileOnTheWay", "plain/sub/month.vx", ENOTDIR},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveIntoAMissingFolder, testing::ValuesIn(kMissingFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DocumentCommandsTest, WriteErrorIsReportedAndDocumentKept)
 {
