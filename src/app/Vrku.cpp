@@ -6,6 +6,7 @@
 #include "ToolIcons.h"
 #include "docwin/VrkChild.h"
 #include "WindowPlacement.h"
+#include "platform/Printer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +72,7 @@ QFrame* Line(QWidget* parent, QFrame::Shape shape)
 } // namespace
 
 TfrmMain::TfrmMain(QWidget* parent)
-    : QMainWindow(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+    : QMainWindow(parent), m_printer(MakeRunPrinter())
 {
     setObjectName("frmMain");
     setWindowTitle("VRK 1 ");

@@ -6,11 +6,18 @@
 
 namespace vrk {
 
-PrinterError::PrinterError()
-    : std::runtime_error(
-          "ไม่มีเครื่องพิมพ์ที่ใช้งานได้\r\r"
-          "กรุณาติดตั้งเครื่องพิมพ์ หรือเลือกพิมพ์ลงแฟ้ม (PDF) ที่คำสั่ง ตั้งเครื่องพิมพ์")
+bool NoPrinterInstalled(const QPrinter& printer)
 {
+    return printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()
+        && printer.printerName().isEmpty();
+}
+
+std::unique_ptr<QPrinter> MakeRunPrinter()
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (NoPrinterInstalled(*printer))
+        printer->setPageSize(QPageSize(QPageSize::A4));
+    return printer;
 }
 
 TPrinter::TPrinter(QPrinter& printer) : m_printer(printer) {}
@@ -30,63 +37,48 @@ bool TPrinter::Usable() const
     return !m_printer.printerName().isEmpty();
 }
 
-void TPrinter::RequireUsable() const
-{
-    if (!Usable())
-        throw PrinterError();
-}
-
 void TPrinter::SetLandscape()
 {
-    RequireUsable();
     m_printer.setPageOrientation(QPageLayout::Landscape);
 }
 
 int TPrinter::PhysicalWidth() const
 {
-    RequireUsable();
     return m_printer.paperRect(QPrinter::DevicePixel).toRect().width();
 }
 
 int TPrinter::PhysicalHeight() const
 {
-    RequireUsable();
     return m_printer.paperRect(QPrinter::DevicePixel).toRect().height();
 }
 
 int TPrinter::PageWidth() const
 {
-    RequireUsable();
     return m_printer.pageRect(QPrinter::DevicePixel).toRect().width();
 }
 
 int TPrinter::PageHeight() const
 {
-    RequireUsable();
     return m_printer.pageRect(QPrinter::DevicePixel).toRect().height();
 }
 
 int TPrinter::PhysicalOffsetX() const
 {
-    RequireUsable();
     return m_printer.pageRect(QPrinter::DevicePixel).toRect().x();
 }
 
 int TPrinter::PhysicalOffsetY() const
 {
-    RequireUsable();
     return m_printer.pageRect(QPrinter::DevicePixel).toRect().y();
 }
 
 int TPrinter::DpiX() const
 {
-    RequireUsable();
     return m_printer.logicalDpiX();
 }
 
 int TPrinter::DpiY() const
 {
-    RequireUsable();
     return m_printer.logicalDpiY();
 }
 

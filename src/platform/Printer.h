@@ -3,25 +3,25 @@
 #include <QtGlobal>
 
 #include <memory>
-#include <stdexcept>
 
 class QPainter;
 class QPrinter;
 
 namespace vrk {
 
-// There is no printer to print on: none is installed and the output was not
-// sent to a file in printer setup. Its text is the message the user sees.
-class PrinterError final : public std::runtime_error {
-public:
-    PrinterError();
-};
+// No printer is installed: Qt then falls back to PDF output without a file
+// name. Layout still works (the sheet is the PDF printer's); a job needs a
+// file name first.
+bool NoPrinterInstalled(const QPrinter& printer);
+// The run's printer: the system's default one, or, when none is installed,
+// the PDF printer on A4 (not the locale's paper).
+std::unique_ptr<QPrinter> MakeRunPrinter();
 
 // The printer object: the run's QPrinter as the report uses it. Metrics are
 // in printer pixels, read as the printer stands (CalcLayout turns it to
-// landscape first); each of them, and SetLandscape, throws PrinterError when
-// the printer is not usable. A job runs from BeginDoc to EndDoc or Abort; the
-// drawing surface exists only during the job.
+// landscape first); without an installed printer they are those of the PDF
+// printer's sheet. A job runs from BeginDoc to EndDoc or Abort; the drawing
+// surface exists only during the job.
 class TPrinter final {
     Q_DISABLE_COPY_MOVE(TPrinter)
 
@@ -58,8 +58,6 @@ public:
     void Abort();
 
 private:
-    void RequireUsable() const;
-
     QPrinter& m_printer;
     std::unique_ptr<QPainter> m_painter;
 };

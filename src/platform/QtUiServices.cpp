@@ -124,6 +124,19 @@ std::optional<QString> QtUiServices::SaveFileName(QWidget* parent, const QString
     return RunDocumentDialog(dialog);
 }
 
+std::optional<QString> QtUiServices::SavePdfFileName(QWidget* parent, const QString& initialName)
+{
+    QFileDialog dialog(parent, kPdfDialogTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("*.pdf (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!initialName.isEmpty())
+        dialog.selectFile(initialName);
+    return RunDocumentDialog(dialog);
+}
+
 std::optional<ReportFont> QtUiServices::ChooseFont(QWidget* parent, const ReportFont& current)
 {
     TFontColorDialog dialog(current, parent);

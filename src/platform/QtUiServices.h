@@ -14,11 +14,13 @@ public:
     void Beep() override;
     std::optional<QString> OpenFileName(QWidget* parent) override;
     std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) override;
+    std::optional<QString> SavePdfFileName(QWidget* parent, const QString& initialName) override;
     std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) override;
     bool PrintSetup(QWidget* parent, QPrinter& printer) override;
 };
 
 inline const QString kOpenDialogTitle = QStringLiteral("เปิดแฟ้มจากดิสก์");
 inline const QString kSaveDialogTitle = QStringLiteral("บันทึกลงดิสก์");
+inline const QString kPdfDialogTitle = QStringLiteral("พิมพ์ลงแฟ้ม PDF");
 
 } // namespace vrk

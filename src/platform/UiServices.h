@@ -40,6 +40,9 @@ public:
     // The open and save file dialogs ("*.vx"). Empty when the user cancels.
     virtual std::optional<QString> OpenFileName(QWidget* parent) = 0;
     virtual std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) = 0;
+    // The save dialog for printing into a PDF file ("*.pdf"), starting at the
+    // given name. Empty when the user cancels.
+    virtual std::optional<QString> SavePdfFileName(QWidget* parent, const QString& initialName) = 0;
     // The font dialog with colour. Empty when the user cancels.
     virtual std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) = 0;
     // The printer setup dialog on the given printer. False when cancelled.

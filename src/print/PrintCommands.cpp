@@ -3,9 +3,14 @@
 #include "app/Vrku.h"
 #include "docwin/VrkChild.h"
 #include "print/ReportJob.h"
+#include "platform/Printer.h"
 #include "print/VrkPrint.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinter>
 #include <QLabel>
 
 namespace vrk {
@@ -14,6 +19,17 @@ namespace {
 
 const QString kFontTooLarge = QStringLiteral(
     "ตัวอักษรใหญ่เกินไป ไม่สามารถจัดหน้ารายงานได้\rกรุณาเลือกตัวอักษรให้เล็กลง");
+
+// The document's file with ".pdf" in place of ".vx"; for a document never
+// saved, its window's caption ("Untitled - 1.pdf").
+QString PdfNameFor(const TfrmChild& child)
+{
+    const QString file = QString::fromStdString(child.Doc.FileName());
+    if (file.isEmpty())
+        return child.windowTitle() + QStringLiteral(".pdf");
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+}
 
 } // namespace
 
@@ -37,8 +53,22 @@ bool TfrmMain::LayoutUsable()
 
 void TfrmMain::PrintReport()
 {
-    if (TfrmChild* child = ActiveChild())
-        PrintReportPages(Printer(), child->Doc, ReportJob{Layout, m_printFont});
+    TfrmChild* child = ActiveChild();
+    if (!child)
+        return;
+    // With no printer installed the report goes into a PDF file the user
+    // names each time, starting from the document's own name.
+    const bool intoPdf = NoPrinterInstalled(Printer());
+    if (intoPdf) {
+        QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
+        const std::optional<QString> chosen = Ui().SavePdfFileName(over, PdfNameFor(*child));
+        if (!chosen)
+            return;
+        Printer().setOutputFileName(*chosen);
+    }
+    PrintReportPages(Printer(), child->Doc, ReportJob{Layout, m_printFont});
+    if (intoPdf)
+        Printer().setOutputFileName(QString());
 }
 
 TfrmChild* TfrmMain::ChildForReport()

@@ -3,6 +3,7 @@
 
 #include "RecordingCanvas.h"
 #include "support/AppFixture.h"
+#include "platform/Printer.h"
 #include "support/ModalDriver.h"
 
 #include "print/ReportPage.h"
@@ -196,8 +197,8 @@ TEST_F(PreviewTest, NoDocumentBeepsAndOpensNothing)
     EXPECT_EQ(frmPreview, nullptr);
 }
 
-// A report font too large for one entry line, or no printer to lay the page
-// out for: the user is told and no window opens.
+// A report font too large for one entry line: the user is told and no window
+// opens.
 struct Refusal {
     const char* name;
     void (*spoil)();
@@ -212,8 +213,6 @@ const Refusal kRefusals[] = {
          frmMain->SetReportFont(huge);
      },
      FakeUi::CallKind::PlainMessage},
-    {"NoPrinter", [] { frmMain->Printer().setOutputFileName(QString()); },
-     FakeUi::CallKind::ErrorReport},
 };
 
 void PrintTo(const Refusal& r, std::ostream* os)
@@ -239,6 +238,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, PreviewRefusalTest, ::testing::ValuesIn(kRefusal
                          [](const ::testing::TestParamInfo<Refusal>& info) {
                              return std::string(info.param.name);
                          });
+
+// With no printer installed the preview still opens, on the sheet the PDF
+// printer lays out: A4 landscape, the same layout as printing into a PDF file.
+TEST_F(PreviewTest, WorksWithoutAPrinterOnAnA4LandscapeSheet)
+{
+    DocumentWith({SampleEntry(1, "R1")}, {});
+    frmMain->Printer().setPageSize(QPageSize(QPageSize::A4));
+    frmMain->CalcLayout();
+    const TReportLayout intoPdf = frmMain->Layout;
+
+    frmMain->Printer().setOutputFileName(QString());
+    ASSERT_TRUE(NoPrinterInstalled(frmMain->Printer()));
+    frmMain->Layout = TReportLayout{};
+    bool shown = false;
+    ModalDriver driver([&](QWidget* w) {
+        shown = qobject_cast<TfrmPreview*>(w) != nullptr;
+        w->close();
+    });
+    frmMain->spbPreviewClick();
+    EXPECT_TRUE(driver.Ran());
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(m_ui.Calls().empty());
+    const TReportLayout& layout = frmMain->Layout;
+    EXPECT_EQ(layout.PaperWidthScr, intoPdf.PaperWidthScr);
+    EXPECT_EQ(layout.PaperHeightScr, intoPdf.PaperHeightScr);
+    EXPECT_EQ(layout.PageWidthScr, intoPdf.PageWidthScr);
+    EXPECT_EQ(layout.LinesPerPage, intoPdf.LinesPerPage);
+    EXPECT_GT(layout.PaperWidthScr, layout.PaperHeightScr);
+    // 297 by 210 mm at the screen's pixels per inch.
+    const double ppi = frmMain->logicalDpiY();
+    EXPECT_NEAR(layout.PaperWidthScr, 297 / 25.4 * ppi, 2);
+    EXPECT_NEAR(layout.PaperHeightScr, 210 / 25.4 * ppi, 2);
+}
+
+// The run's printer starts on A4 when none is installed, whatever the locale.
+TEST(RunPrinter, IsA4WithoutAPrinter)
+{
+    const std::unique_ptr<QPrinter> printer = MakeRunPrinter();
+    if (!NoPrinterInstalled(*printer))
+        GTEST_SKIP() << "a printer is installed here";
+    EXPECT_EQ(printer->pageLayout().pageSize().id(), QPageSize::A4);
+}
 
 TEST_F(PreviewTest, OpensMaximisedModalWindowAndFreesItOnClose)
 {

@@ -226,18 +226,47 @@ INSTANTIATE_TEST_SUITE_P(, CommandWithoutDocumentTest,
                                            NoDocumentCase{"Options", &TfrmMain::spbOptionClick}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
-TEST_F(PrintTest, NoUsablePrinterIsReportedAndNothingShown)
+// With no printer installed (Qt's fallback: PDF output without a file) Print
+// asks for a PDF file, named after the document, prints into it, and asks
+// again next time.
+TEST_F(PrintTest, WithoutAPrinterPrintsIntoAPdfFileTheUserNames)
 {
     TfrmChild* child = DocumentWith({SampleEntry(1, "ขาย")}, {});
-    // Qt's fallback when no printer is installed: PDF output without a file.
+    ASSERT_TRUE(child->Doc.SaveToFile(TempPath("march.vx").toStdString()));
     frmMain->Printer().setOutputFileName(QString());
-    ModalDriver driver([](QWidget* dialog) { dialog->close(); }, 300);
-    frmMain->spbPrintClick();
-    EXPECT_FALSE(driver.Ran());
-    ASSERT_EQ(m_ui.ErrorReports().size(), 1u);
-    EXPECT_EQ(m_ui.ErrorReports()[0], QString::fromUtf8(PrinterError().what()));
-    EXPECT_TRUE(m_ui.ErrorReports()[0].contains("เครื่องพิมพ์"));
-    EXPECT_FALSE(child->Doc.Modified());
+    ASSERT_TRUE(NoPrinterInstalled(frmMain->Printer()));
+    const QString chosen = TempPath("chosen.pdf");
+    m_ui.QueuePdfName(chosen);
+
+    EXPECT_TRUE(PrintAnswering([](QWidget* dialog) { ClickButton(dialog, kOK); }));
+    ASSERT_EQ(m_ui.Count(FakeUi::CallKind::PdfDialog), 1);
+    EXPECT_EQ(m_ui.Last().Text, TempPath("march.pdf"));
+    EXPECT_TRUE(m_ui.ErrorReports().empty());
+    const std::vector<QSizeF> sizes = PdfPageSizes(chosen);
+    ASSERT_EQ(sizes.size(), 1u);
+    EXPECT_NEAR(sizes[0].width(), 842, 1);  // A4 landscape
+    EXPECT_NEAR(sizes[0].height(), 595, 1);
+    EXPECT_TRUE(PdfPageTexts(chosen)[0].contains("ขาย"));
+    EXPECT_TRUE(NoPrinterInstalled(frmMain->Printer()));
+
+    // Cancelled: nothing printed, nothing said.
+    m_ui.ClearCalls();
+    QFile::remove(chosen);
+    EXPECT_TRUE(PrintAnswering([](QWidget* dialog) { ClickButton(dialog, kOK); }));
+    EXPECT_EQ(m_ui.Count(FakeUi::CallKind::PdfDialog), 1);
+    EXPECT_EQ(m_ui.Calls().size(), 1u);
+    EXPECT_FALSE(QFile::exists(chosen));
+}
+
+TEST_F(PrintTest, WithoutAPrinterAnUnsavedDocumentOffersItsCaptionAsName)
+{
+    NewDocument();
+    frmMain->Printer().setOutputFileName(QString());
+    EXPECT_TRUE(PrintAnswering([](QWidget* dialog) { ClickButton(dialog, kCancel); }));
+    EXPECT_EQ(m_ui.Count(FakeUi::CallKind::PdfDialog), 0);  // declined before the file is asked for
+    EXPECT_TRUE(PrintAnswering([](QWidget* dialog) { ClickButton(dialog, kOK); }));
+    ASSERT_EQ(m_ui.Count(FakeUi::CallKind::PdfDialog), 1);
+    EXPECT_EQ(m_ui.Last().Text, "Untitled - 1.pdf");
 }
 
 // A job that cannot start (here, a file that cannot be written) is dropped

@@ -24,12 +24,13 @@ FakeUi::~FakeUi() { SetUi(nullptr); }
 void FakeUi::QueueAnswer(MsgAnswer answer) { m_answers.push_back(answer); }
 void FakeUi::QueueOpenName(std::optional<QString> name) { m_openNames.push_back(std::move(name)); }
 void FakeUi::QueueSaveName(std::optional<QString> name) { m_saveNames.push_back(std::move(name)); }
+void FakeUi::QueuePdfName(std::optional<QString> name) { m_pdfNames.push_back(std::move(name)); }
 void FakeUi::QueueFont(std::optional<ReportFont> font) { m_fonts.push_back(std::move(font)); }
 void FakeUi::QueuePrintSetup(bool accepted) { m_printSetups.push_back(accepted); }
 
 bool FakeUi::AllAnswersUsed() const
 {
-    return m_answers.empty() && m_openNames.empty() && m_saveNames.empty() && m_fonts.empty()
+    return m_answers.empty() && m_openNames.empty() && m_saveNames.empty() && m_pdfNames.empty() && m_fonts.empty()
         && m_printSetups.empty();
 }
 
@@ -95,6 +96,12 @@ std::optional<QString> FakeUi::SaveFileName(QWidget*, const QString& initialName
 {
     m_calls.push_back({CallKind::SaveDialog, {}, initialName, MsgIcon::None, MsgButtons::Ok, {}});
     return Take(m_saveNames, std::optional<QString>());
+}
+
+std::optional<QString> FakeUi::SavePdfFileName(QWidget*, const QString& initialName)
+{
+    m_calls.push_back({CallKind::PdfDialog, {}, initialName, MsgIcon::None, MsgButtons::Ok, {}});
+    return Take(m_pdfNames, std::optional<QString>());
 }
 
 std::optional<ReportFont> FakeUi::ChooseFont(QWidget*, const ReportFont& current)

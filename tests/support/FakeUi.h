@@ -14,16 +14,16 @@ namespace vrk {
 //
 // Answers when a queue is empty: MessageBox answers Ok to an OK box and
 // Cancel to a Yes/No/Cancel box (the answer that changes nothing); the open,
-// save and font dialogs are cancelled; printer setup is cancelled (false).
+// save, PDF and font dialogs are cancelled; printer setup is cancelled (false).
 class FakeUi final : public IUiServices {
 public:
     enum class CallKind { PlainMessage, MessageBox, ErrorReport, Beep, OpenDialog, SaveDialog,
-                      FontDialog, PrintSetup };
+                      PdfDialog, FontDialog, PrintSetup };
 
     struct Call {
         CallKind Kind;
         QString Caption;  // the application title for plain messages and error reports
-        QString Text;     // the message, or the initial name of the save dialog
+        QString Text;     // the message, or the initial name of the save or PDF dialog
         MsgIcon Icon = MsgIcon::None;
         MsgButtons Buttons = MsgButtons::Ok;
         ReportFont Font;  // the font offered to the font dialog
@@ -38,6 +38,7 @@ public:
     void QueueAnswer(MsgAnswer answer);
     void QueueOpenName(std::optional<QString> name);
     void QueueSaveName(std::optional<QString> name);
+    void QueuePdfName(std::optional<QString> name);
     void QueueFont(std::optional<ReportFont> font);
     void QueuePrintSetup(bool accepted);
     // True when every queued answer has been used.
@@ -63,6 +64,7 @@ public:
     void Beep() override;
     std::optional<QString> OpenFileName(QWidget* parent) override;
     std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) override;
+    std::optional<QString> SavePdfFileName(QWidget* parent, const QString& initialName) override;
     std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) override;
     bool PrintSetup(QWidget* parent, QPrinter& printer) override;
 
@@ -73,6 +75,7 @@ private:
     std::deque<MsgAnswer> m_answers;
     std::deque<std::optional<QString>> m_openNames;
     std::deque<std::optional<QString>> m_saveNames;
+    std::deque<std::optional<QString>> m_pdfNames;
     std::deque<std::optional<ReportFont>> m_fonts;
     std::deque<bool> m_printSetups;
 };
