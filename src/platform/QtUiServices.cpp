@@ -4,10 +4,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPushButton>
+#include <QSettings>
 
 namespace vrk {
 
@@ -63,7 +66,36 @@ std::optional<QString> RunDocumentDialog(QFileDialog& dialog)
         return std::nullopt;
     return QFileInfo(dialog.selectedFiles().constFirst()).absoluteFilePath();
 }
+// The program keeps no settings between runs, but Qt's file dialog writes
+// its history into the user's configuration folder whenever it closes; it
+// cannot be told not to. User settings are pointed beneath /dev/null, where
+// no file can ever be made, so that nothing is written anywhere.
+void KeepNoSettings()
+{
+    static const bool done = [] {
+        for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
+        return true;
+    }();
+    (void)done;
+}
+
+// The printer setup dialog chooses a printer and a paper: it prints nothing,
+// so its confirm button does not say "Print".
+void SetUpPrintSetupButtons(QPrintDialog& dialog)
+{
+    auto* box = dialog.findChild<QDialogButtonBox*>();
+    if (!box)
+        return;
+    if (QPushButton* ok = box->button(QDialogButtonBox::Ok))
+        ok->setText(QStringLiteral("ตกลง"));
+    if (QPushButton* cancel = box->button(QDialogButtonBox::Cancel))
+        cancel->setText(QStringLiteral("ยกเลิก"));
+}
+
 } // namespace
+
+QtUiServices::QtUiServices() { KeepNoSettings(); }
 
 void QtUiServices::PlainMessage(const QString& text)
 {
@@ -148,6 +180,8 @@ std::optional<ReportFont> QtUiServices::ChooseFont(QWidget* parent, const Report
 bool QtUiServices::PrintSetup(QWidget* parent, QPrinter& printer)
 {
     QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("ตั้งเครื่องพิมพ์"));
+    SetUpPrintSetupButtons(dialog);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -12,7 +12,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QDateTime>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -22,6 +28,7 @@
 #include <QTest>
 
 #include <new>
+#include <tuple>
 #include <stdexcept>
 
 namespace vrk {
@@ -299,6 +306,61 @@ TEST(RealFileDialog, SaveStartsWithTheInitialNameAndCancelGivesNothing)
     EXPECT_EQ(ui.SaveFileName(nullptr, initial), std::nullopt);
     ASSERT_TRUE(driver.Ran());
     EXPECT_EQ(selected, QStringList{initial});
+}
+
+// Printer setup chooses the printer and the paper; it prints nothing, so its
+// confirm button does not say so.
+TEST(RealPrintSetup, ConfirmsWithoutPrinting)
+{
+    QtUiServices ui;
+    QPrinter printer;
+    QStringList buttons;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_NE(box, nullptr);
+        for (QAbstractButton* button : box->buttons())
+            if (button->isVisible())
+                buttons << button->text();
+        EXPECT_EQ(box->button(QDialogButtonBox::Ok)->text(), QStringLiteral("ตกลง"));
+        dialog->reject();
+    });
+    EXPECT_FALSE(ui.PrintSetup(nullptr, printer));
+    ASSERT_TRUE(driver.Ran());
+    for (const QString& text : buttons)
+        EXPECT_FALSE(text.contains(QStringLiteral("Print"), Qt::CaseInsensitive)) << text.toStdString();
+}
+
+// The program keeps no settings between runs: the file dialog, which would
+// write its history into the user's configuration folder, writes nothing.
+TEST(RealFileDialog, WritesNothingIntoTheUsersConfiguration)
+{
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/QtProject.conf");
+    const auto snapshot = [&config] {
+        QFile file(config);
+        const QFileInfo info(config);
+        return std::make_tuple(info.exists(), info.exists() ? info.lastModified().toMSecsSinceEpoch() : 0,
+                               file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+    };
+    const auto before = snapshot();
+
+    QTemporaryDir dir;
+    QFile made(dir.filePath("kept.vx"));
+    ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+    made.close();
+    QtUiServices ui;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->setDirectory(dir.path());
+        dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(dir.filePath("kept.vx"));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    EXPECT_EQ(ui.OpenFileName(nullptr), dir.filePath("kept.vx"));
+    ASSERT_TRUE(driver.Ran());
+    EXPECT_EQ(snapshot(), before) << config.toStdString();
 }
 
 // The font dialog keeps what the user did not change and returns the colour.
