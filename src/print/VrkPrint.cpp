@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 
@@ -45,9 +46,41 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
     return button;
 }
 
+// The path at most width wide: whole if it fits; else the folder part elided
+// in its middle before the whole file name; the name itself is cut in its
+// middle only when it alone is too wide.
+QString ElidedPath(const QString& path, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(path) <= width)
+        return path;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const QString name = path.mid(slash + 1);
+    const int nameWidth = metrics.horizontalAdvance(name);
+    if (slash < 0 || nameWidth >= width)
+        return metrics.elidedText(name, Qt::ElideMiddle, width);
+    const QString folder = path.left(slash + 1);
+    const QString shortFolder = metrics.elidedText(folder, Qt::ElideMiddle, width - nameWidth);
+    return shortFolder.isEmpty() ? name : shortFolder + name;
+}
+
 } // namespace
 
-TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent), lblFile(new QLabel(this))
+TFileNameLabel::TFileNameLabel(QWidget* parent) : QLabel(parent) {}
+
+QString TFileNameLabel::Shown() const
+{
+    return ElidedPath(text(), fontMetrics(), contentsRect().width());
+}
+
+void TFileNameLabel::paintEvent(QPaintEvent* /*event*/)
+{
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.drawText(contentsRect(), static_cast<int>(alignment()), Shown());
+}
+
+TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent), lblFile(new TFileNameLabel(this))
 {
     setObjectName("frmPrint");
     setWindowTitle(QStringLiteral("VRK - พิมพ์รายงานออกเครื่องพิมพ์"));

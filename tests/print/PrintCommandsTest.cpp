@@ -6,6 +6,7 @@
 #include "print/VrkPrint.h"
 #include "platform/FontFaces.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
@@ -267,6 +268,46 @@ TEST_F(PrintTest, WithoutAPrinterAnUnsavedDocumentOffersItsCaptionAsName)
     EXPECT_TRUE(PrintAnswering([](QWidget* dialog) { ClickButton(dialog, kOK); }));
     ASSERT_EQ(m_ui.Count(FakeUi::CallKind::PdfDialog), 1);
     EXPECT_EQ(m_ui.Last().Text, "Untitled - 1.pdf");
+}
+
+// A path too long for the confirmation keeps the file's own name whole and
+// readable; the folders give way in the middle, the start stays.
+TEST_F(PrintTest, ConfirmationShowsALongPathWithItsFileNameWhole)
+{
+    const QString folder = TempPath("รายงานประจำปีของร้าน/สาขาที่หนึ่งในตัวเมือง/บัญชีรายรับรายจ่าย");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/มีนาคม-2568.vx";
+    TfrmChild* child = DocumentWith({SampleEntry(1, "ขาย")}, {});
+    ASSERT_TRUE(child->Doc.SaveToFile(path.toStdString()));
+
+    QString full;
+    QString shown;
+    int room = 0;
+    int used = 0;
+    EXPECT_TRUE(PrintAnswering([&](QWidget* dialog) {
+        TFileNameLabel* label = frmPrint->lblFile;
+        full = label->text();
+        shown = label->Shown();
+        room = label->contentsRect().width();
+        used = label->fontMetrics().horizontalAdvance(shown);
+        ClickButton(dialog, kCancel);
+    }));
+    EXPECT_EQ(full, path);
+    EXPECT_NE(shown, path);
+    EXPECT_TRUE(shown.endsWith("/มีนาคม-2568.vx")) << shown.toStdString();
+    EXPECT_TRUE(shown.startsWith(path.left(4))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LE(used, room);
+
+    // A short path shows whole.
+    const QString shortPath = QStringLiteral("/tmp/%1.vx").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(child->Doc.SaveToFile(shortPath.toStdString()));
+    EXPECT_TRUE(PrintAnswering([&](QWidget* dialog) {
+        shown = frmPrint->lblFile->Shown();
+        ClickButton(dialog, kCancel);
+    }));
+    EXPECT_EQ(shown, shortPath);
+    QFile::remove(shortPath);
 }
 
 // A job that cannot start (here, a file that cannot be written) is dropped
