@@ -19,7 +19,7 @@ struct ReportJob {
 
 // Turns the printer to landscape and lays out doc's report for the report
 // font (as the user chose it; the stand-in face is applied here) on a screen
-// of screenPpi. Throws PrinterError when the printer is not usable.
+// of screenPpi.
 ReportJob PrepareReport(QPrinter& printer, const TVrkObj& doc, const ReportFont& reportFont,
                         int screenPpi);
 
