@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include "app/Vrku.h"
 #include "model/FileAccess.h"
 #include "model/VrkObj.h"
 #include "platform/Application.h"
@@ -39,9 +40,6 @@ const char* const kUsage =
     "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
     "  --help              แสดงวิธีใช้นี้\n"
     "  --version           แสดงรุ่นของโปรแกรม\n";
-
-const QString kFontTooLarge = QStringLiteral(
-    "ตัวอักษรใหญ่เกินไป ไม่สามารถจัดหน้ารายงานได้\nกรุณาเลือกตัวอักษรให้เล็กลง");
 
 struct PrintPdfRequest {
     QString In;
@@ -134,7 +132,7 @@ std::optional<QString> LoadDocument(const QString& path, TVrkObj& doc)
     if (::stat(Native(path).c_str(), &st) != 0)
         return QString::fromStdString(IoError("เปิดแฟ้ม", path.toStdString(), std::strerror(errno)).what());
     if (!IsDocumentFile(Native(path)))
-        return QStringLiteral("แฟ้ม ") + path + QStringLiteral(" ไม่ใช่แฟ้มข้อมูลของ โปรแกรม VRK");
+        return NotADocumentMessage(path);
     doc.LoadFromFile(Native(path));
     return std::nullopt;
 }
@@ -185,7 +183,7 @@ int PrintPdf(const PrintPdfRequest& request)
     const int screenPpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
     const ReportJob job = PrepareReport(printer, doc, ReportFont{font, Qt::black}, screenPpi);
     if (job.Layout.LinesPerPage < 1) {
-        PrintError(kFontTooLarge);
+        PrintError(kFontTooLargeMessage);
         return 1;
     }
     if (!PrintReportPages(printer, doc, job) || !EndsAsPdf(part.fileName())) {

@@ -38,6 +38,11 @@ QString SaveRefusedMessage()
     return kSaveRefused;
 }
 
+QString NotADocumentMessage(const QString& path)
+{
+    return "แฟ้ม " + path + " ไม่ใช่แฟ้มข้อมูลของ โปรแกรม VRK";
+}
+
 void TfrmMain::spbNewClick()
 {
     Guarded([this] {
@@ -69,7 +74,7 @@ void TfrmMain::spbOpenClick()
             }
         }
         if (!IsDocumentFile(path.toStdString())) {
-            Ui().PlainMessage("แฟ้ม " + path + " ไม่ใช่แฟ้มข้อมูลของ โปรแกรม VRK");
+            Ui().PlainMessage(NotADocumentMessage(path));
             return;
         }
         TfrmChild* child = nullptr;

@@ -107,6 +107,8 @@ extern TfrmMain* frmMain;
 
 // The message shown when a save is refused for lack of disk space.
 QString SaveRefusedMessage();
+// The message for a file that is no document of the program.
+QString NotADocumentMessage(const QString& path);
 
 // Creates the main window and the dialogs that live for the whole run, as the
 // program entry does; tests call it too. DestroyApplicationWindows undoes it.

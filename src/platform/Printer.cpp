@@ -28,15 +28,6 @@ TPrinter::~TPrinter()
         Abort();
 }
 
-bool TPrinter::Usable() const
-{
-    // Without an installed printer Qt falls back to PDF output with no file
-    // name, where every job fails to start.
-    if (m_printer.outputFormat() == QPrinter::PdfFormat)
-        return !m_printer.outputFileName().isEmpty();
-    return !m_printer.printerName().isEmpty();
-}
-
 void TPrinter::SetLandscape()
 {
     m_printer.setPageOrientation(QPageLayout::Landscape);

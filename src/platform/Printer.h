@@ -29,9 +29,6 @@ public:
     explicit TPrinter(QPrinter& printer);
     ~TPrinter();  // aborts a job left running
 
-    // A printer is installed and chosen, or the output goes to a PDF file.
-    bool Usable() const;
-
     void SetLandscape();
 
     int PhysicalWidth() const;  // the whole sheet

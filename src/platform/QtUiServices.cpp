@@ -32,9 +32,10 @@ QWidget* BoxParent() { return QApplication::activeWindow(); }
 
 // Texts are shown as they are: a file name such as "a<b>x.vx" is no markup.
 // The standard buttons speak Thai, as on a Thai desktop.
-void SetUpBox(QMessageBox& box, QMessageBox::StandardButtons buttons)
+void SetUpBox(QMessageBox& box, const QString& text, QMessageBox::StandardButtons buttons)
 {
     box.setTextFormat(Qt::PlainText);
+    box.setText(MessageTextForDisplay(text));
     box.setStandardButtons(buttons);
     static const struct {
         QMessageBox::StandardButton Button;
@@ -100,8 +101,7 @@ QtUiServices::QtUiServices() { KeepNoSettings(); }
 void QtUiServices::PlainMessage(const QString& text)
 {
     QMessageBox box(QMessageBox::NoIcon, kAppTitle, QString(), QMessageBox::NoButton, BoxParent());
-    SetUpBox(box, QMessageBox::Ok);
-    box.setText(MessageTextForDisplay(text));
+    SetUpBox(box, text, QMessageBox::Ok);
     box.exec();
 }
 
@@ -109,13 +109,12 @@ MsgAnswer QtUiServices::MessageBox(const QString& caption, const QString& text, 
                                    MsgButtons buttons)
 {
     QMessageBox box(ToQt(icon), caption, QString(), QMessageBox::NoButton, BoxParent());
-    box.setText(MessageTextForDisplay(text));
     if (buttons == MsgButtons::Ok) {
-        SetUpBox(box, QMessageBox::Ok);
+        SetUpBox(box, text, QMessageBox::Ok);
         box.exec();
         return MsgAnswer::Ok;
     }
-    SetUpBox(box, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    SetUpBox(box, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     box.setDefaultButton(QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
@@ -130,8 +129,7 @@ MsgAnswer QtUiServices::MessageBox(const QString& caption, const QString& text, 
 void QtUiServices::ErrorReport(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, kAppTitle, QString(), QMessageBox::NoButton, BoxParent());
-    SetUpBox(box, QMessageBox::Ok);
-    box.setText(MessageTextForDisplay(text));
+    SetUpBox(box, text, QMessageBox::Ok);
     box.exec();
 }
 

@@ -7,6 +7,14 @@
 
 namespace vrk {
 
+namespace {
+
+// How a text is scaled into a cell: Horizontal its width, Vertical its height.
+struct TextFit {
+    double Horizontal = 1.0;
+    double Vertical = 1.0;
+};
+
 TextFit FitFor(double textWidth, double cellWidth)
 {
     if (textWidth <= cellWidth || textWidth <= 0)
@@ -18,10 +26,7 @@ TextFit FitFor(double textWidth, double cellWidth)
     return {scale, scale / 0.5};
 }
 
-double FittedWidth(double textWidth, double cellWidth)
-{
-    return textWidth * FitFor(textWidth, cellWidth).Horizontal;
-}
+} // namespace
 
 double TextWidth(const QFont& font, const QString& text, QPaintDevice* device)
 {

@@ -17,9 +17,6 @@ namespace vrk {
 
 namespace {
 
-const QString kFontTooLarge = QStringLiteral(
-    "ตัวอักษรใหญ่เกินไป ไม่สามารถจัดหน้ารายงานได้\rกรุณาเลือกตัวอักษรให้เล็กลง");
-
 // The document's file with ".pdf" in place of ".vx"; for a document never
 // saved, its window's caption ("Untitled - 1.pdf").
 QString PdfNameFor(const TfrmChild& child)
@@ -47,7 +44,7 @@ bool TfrmMain::LayoutUsable()
 {
     if (Layout.LinesPerPage >= 1)
         return true;
-    Ui().PlainMessage(kFontTooLarge);
+    Ui().PlainMessage(kFontTooLargeMessage);
     return false;
 }
 

@@ -9,6 +9,10 @@ namespace vrk {
 
 class TVrkObj;
 
+// Print and Preview refuse a report font too large for any entry line.
+inline const QString kFontTooLargeMessage = QStringLiteral(
+    "ตัวอักษรใหญ่เกินไป ไม่สามารถจัดหน้ารายงานได้\rกรุณาเลือกตัวอักษรให้เล็กลง");
+
 // A report ready to print: its layout and the report font as the printer
 // draws it. Print and the command line's PDF both go through it, so they
 // cannot differ.
