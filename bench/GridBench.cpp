@@ -24,9 +24,9 @@ TfrmChild* ChildWith(int count)
     frmMain->spbNewClick();
     TfrmChild* child = frmMain->ActiveChild();
     for (int i = 0; i < count; ++i)
-        child->Doc.AddRcp(MakeEntry(i % 28 + 1, 3, 2543, "123-4567", "ขายสินค้า",
-                                    Currency::FromUnits(1000 + i), Currency::FromUnits(70),
-                                    Currency::FromUnits(1070 + i), Currency::FromUnits(7), false));
+        child->Doc.AddRcp(MakeEntry(i % 28 + 1, 3, 2543, "123-4567", "ขายสินค้า", Currency::FromUnits(1000 + i),
+                                    Currency::FromUnits(70), Currency::FromUnits(1070 + i),
+                                    Currency::FromUnits(7), false));
     child->Doc.SetModified(false);
     child->dgdRcp->SetRowCount(count + 2);
     child->dgdRcp->Tag = 1;
@@ -48,19 +48,28 @@ void PaintGrid(benchmark::State& state, int count)
     QApplication::processEvents();
 }
 
-void BM_GridPaintLarge(benchmark::State& state) { PaintGrid(state, 65535); }
+void BM_GridPaintLarge(benchmark::State& state)
+{
+    PaintGrid(state, 65535);
+}
 BENCHMARK(BM_GridPaintLarge)->Unit(benchmark::kMicrosecond);
 
-void BM_GridPaintSmall(benchmark::State& state) { PaintGrid(state, 20); }
+void BM_GridPaintSmall(benchmark::State& state)
+{
+    PaintGrid(state, 20);
+}
 BENCHMARK(BM_GridPaintSmall)->Unit(benchmark::kMicrosecond);
 
 // Answers the open dialog with one path; everything else is quiet.
 class OpenAnswer final : public IUiServices {
-public:
+  public:
     explicit OpenAnswer(QString path) : m_path(std::move(path)) { SetUi(this); }
     ~OpenAnswer() override { SetUi(nullptr); }
     void PlainMessage(const QString&) override {}
-    MsgAnswer MessageBox(const QString&, const QString&, MsgIcon, MsgButtons) override { return MsgAnswer::No; }
+    MsgAnswer MessageBox(const QString&, const QString&, MsgIcon, MsgButtons) override
+    {
+        return MsgAnswer::No;
+    }
     void ErrorReport(const QString&) override {}
     void Beep() override {}
     std::optional<QString> OpenFileName(QWidget*) override { return m_path; }
@@ -69,7 +78,7 @@ public:
     std::optional<ReportFont> ChooseFont(QWidget*, const ReportFont&) override { return std::nullopt; }
     bool PrintSetup(QWidget*, QPrinter&) override { return false; }
 
-private:
+  private:
     QString m_path;
 };
 
@@ -81,7 +90,7 @@ void BM_OpenMaxDocument(benchmark::State& state)
         frmMain->spbOpenClick();
         TfrmChild* child = frmMain->ActiveChild();
         QImage image(child->dgdRcp->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
-        child->dgdRcp->viewport()->render(&image);  // the first paint
+        child->dgdRcp->viewport()->render(&image); // the first paint
         benchmark::DoNotOptimize(image.bits());
         state.PauseTiming();
         child->CloseWithoutQuestion();

@@ -15,10 +15,10 @@ inline TVrkObj MakeMaxDocument()
     for (int i = 0; i < 65535; ++i) {
         const auto amount = Currency::FromRaw(1000000 + i * 137);
         const auto vat = Currency::FromRaw((1000000 + i * 137) / 10);
-        doc.AddRcp(MakeEntry(i % 28 + 1, i % 12 + 1, 2543, "123-4567", "ขายสินค้า", amount, vat,
-                             amount + vat, Currency::FromUnits(10), false));
-        doc.AddPmt(MakeEntry(i % 28 + 1, i % 12 + 1, 2543, "765-4321", "ค่าไฟฟ้า", -amount, Currency(),
-                             -amount, Currency::FromUnits(7), true));
+        doc.AddRcp(MakeEntry(i % 28 + 1, i % 12 + 1, 2543, "123-4567", "ขายสินค้า", amount, vat, amount + vat,
+                             Currency::FromUnits(10), false));
+        doc.AddPmt(MakeEntry(i % 28 + 1, i % 12 + 1, 2543, "765-4321", "ค่าไฟฟ้า", -amount, Currency(), -amount,
+                             Currency::FromUnits(7), true));
     }
     return doc;
 }

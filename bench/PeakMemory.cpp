@@ -43,7 +43,7 @@ int main(int argc, char** argv)
             doc.LoadFromFile(argv[2]);
             std::printf("%ld\n", PeakKiB());
         } else {
-            vrk::TVrkObj doc;  // the same process, without the load
+            vrk::TVrkObj doc; // the same process, without the load
             std::printf("%ld\n", PeakKiB());
         }
         return 0;

@@ -20,7 +20,7 @@ namespace {
 
 // The largest document in a window of its own, printed to a PDF file.
 class MaxReport final {
-public:
+  public:
     MaxReport()
     {
         frmMain->spbNewClick();
@@ -42,7 +42,7 @@ public:
     const TVrkObj& Doc() const { return m_child->Doc; }
     const std::string& Path() const { return m_path; }
 
-private:
+  private:
     TfrmChild* m_child = nullptr;
     std::string m_path = TempPath("report.pdf");
 };
@@ -80,7 +80,7 @@ void BM_RawPdfPages(benchmark::State& state)
     const int lpp = l.LinesPerPage;
     const int pages = l.PageCount;
 
-    std::vector<LineTexts> lines(997);  // a prime, so pages do not repeat in step
+    std::vector<LineTexts> lines(997); // a prime, so pages do not repeat in step
     for (int i = 0; i < static_cast<int>(lines.size()); ++i)
         for (int half = 0; half < 2; ++half)
             for (int c = 1; c <= 6; ++c) {

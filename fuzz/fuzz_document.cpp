@@ -53,14 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     vrk::TVrkObj first;
     first.LoadFromFile(input);
     if (!first.SaveToFile(copy))
-        std::abort();  // the temporary folder has room for a 10 MB file
+        std::abort(); // the temporary folder has room for a 10 MB file
     vrk::TVrkObj second;
     second.LoadFromFile(copy);
 
-    if (std::memcmp(&first.Header(), &second.Header(), sizeof(vrk::TFileHeader)) != 0
-        || first.CountRcp() != second.CountRcp() || first.CountPmt() != second.CountPmt()
-        || !SameEntries(first, second, vrk::ekRcp) || !SameEntries(first, second, vrk::ekPmt)
-        || first.GetHeaderLeft() != second.GetHeaderLeft())
+    if (std::memcmp(&first.Header(), &second.Header(), sizeof(vrk::TFileHeader)) != 0 ||
+        first.CountRcp() != second.CountRcp() || first.CountPmt() != second.CountPmt() ||
+        !SameEntries(first, second, vrk::ekRcp) || !SameEntries(first, second, vrk::ekPmt) ||
+        first.GetHeaderLeft() != second.GetHeaderLeft())
         std::abort();
     return 0;
 }

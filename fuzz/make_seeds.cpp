@@ -21,11 +21,11 @@ int main(int argc, char** argv)
     small.AddRcp(vrk::MakeEntry(5, 3, 2543, "123-4567", "ขายสินค้า", Currency::FromRaw(12345600),
                                 Currency::FromRaw(1234560), Currency::FromRaw(13580160),
                                 Currency::FromUnits(10), false));
-    small.AddRcp(vrk::MakeEntry(6, 3, 2543, "   -    ", "ดอกเบี้ย", Currency::FromUnits(500),
-                                Currency(), Currency::FromUnits(500), Currency::FromUnits(7), true));
+    small.AddRcp(vrk::MakeEntry(6, 3, 2543, "   -    ", "ดอกเบี้ย", Currency::FromUnits(500), Currency(),
+                                Currency::FromUnits(500), Currency::FromUnits(7), true));
     small.AddPmt(vrk::MakeEntry(7, 3, 2543, "001-0001", "ค่าไฟฟ้า", Currency::FromUnits(-100),
-                                Currency::FromUnits(-10), Currency::FromUnits(-110),
-                                Currency::FromUnits(10), false));
+                                Currency::FromUnits(-10), Currency::FromUnits(-110), Currency::FromUnits(10),
+                                false));
     small.SaveToFile((folder / "small.vx").string());
 
     vrk::TVrkObj headers;
@@ -34,9 +34,8 @@ int main(int argc, char** argv)
     headers.SetHeaderRight("");
     headers.SetPrintPageNo(false);
     for (int i = 1; i <= 12; ++i)
-        headers.AddPmt(vrk::MakeEntry(i, i, 2500 + i, "999-9999", "เบ็ดเตล็ด",
-                                      Currency::FromRaw(i * 12345), Currency(),
-                                      Currency::FromRaw(i * 12345), Currency(), true));
+        headers.AddPmt(vrk::MakeEntry(i, i, 2500 + i, "999-9999", "เบ็ดเตล็ด", Currency::FromRaw(i * 12345),
+                                      Currency(), Currency::FromRaw(i * 12345), Currency(), true));
     headers.SaveToFile((folder / "headers.vx").string());
     return 0;
 }

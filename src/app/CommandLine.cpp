@@ -30,16 +30,15 @@ namespace vrk {
 
 namespace {
 
-const char* const kUsage =
-    "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
-    "        vrk --help | --version\n"
-    "\n"
-    "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
-    "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
-    "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
-    "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
-    "  --help              แสดงวิธีใช้นี้\n"
-    "  --version           แสดงรุ่นของโปรแกรม\n";
+const char* const kUsage = "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
+                           "        vrk --help | --version\n"
+                           "\n"
+                           "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
+                           "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
+                           "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
+                           "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
+                           "  --help              แสดงวิธีใช้นี้\n"
+                           "  --version           แสดงรุ่นของโปรแกรม\n";
 
 struct PrintPdfRequest {
     QString In;
@@ -158,8 +157,8 @@ int PrintPdf(const PrintPdfRequest& request)
     // over OUT only when whole, so a failure leaves no partial OUT and an
     // older OUT as it was.
     const QFileInfo out(request.Out);
-    QTemporaryFile part(out.absoluteDir().filePath(QStringLiteral(".") + out.fileName()
-                                                   + QStringLiteral(".XXXXXX")));
+    QTemporaryFile part(
+        out.absoluteDir().filePath(QStringLiteral(".") + out.fileName() + QStringLiteral(".XXXXXX")));
     if (!part.open()) {
         // The folder's own answer says why (missing, not a folder, no permission).
         const std::string folder = Native(out.absolutePath());
@@ -223,8 +222,8 @@ int RunCommandLine(int argc, char** argv)
         return 0;
     }
     // No window is shown: without a display Qt's offscreen platform serves.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
     try {

@@ -12,10 +12,8 @@ namespace vrk {
 namespace {
 
 const QString kOutOfMemoryCaption = QStringLiteral("โปรแกรมบันทึกรายรับ-รายจ่าย");
-const QString kOutOfMemoryMessage =
-    QStringLiteral("เกิดข้อผิดพลาด!\r\rหน่วยความจำไม่พอ\rไม่สามารถเปิดแฟ้มใหม่ได้");
-const QString kSaveRefused =
-    QStringLiteral("เกิดข้อผิดพลาด!\r\rขนาดของไฟล์ที่จะบันทึกใหญ่เกินกว่าพื้นที่ว่างในดิสก์");
+const QString kOutOfMemoryMessage = QStringLiteral("เกิดข้อผิดพลาด!\r\rหน่วยความจำไม่พอ\rไม่สามารถเปิดแฟ้มใหม่ได้");
+const QString kSaveRefused = QStringLiteral("เกิดข้อผิดพลาด!\r\rขนาดของไฟล์ที่จะบันทึกใหญ่เกินกว่าพื้นที่ว่างในดิสก์");
 
 void ShowOutOfMemory()
 {

@@ -9,8 +9,7 @@ namespace vrk {
 
 // Runs a command and shows whatever it throws by the default error report, so
 // that no exception unwinds through the GUI library's own frames.
-template <class Body>
-void Guarded(Body&& body)
+template <class Body> void Guarded(Body&& body)
 {
     try {
         std::forward<Body>(body)();

@@ -18,7 +18,7 @@ void CreateApplicationWindows()
 
 void DestroyApplicationWindows()
 {
-    delete frmMain;  // the dialogs go with it
+    delete frmMain; // the dialogs go with it
     frmMain = nullptr;
     frmVrkWork = nullptr;
     frmPrint = nullptr;

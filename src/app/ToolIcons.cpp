@@ -63,11 +63,11 @@ void Arrow(QPainter& p, bool right, QColor colour)
     p.setBrush(colour);
     QPolygonF poly;
     if (right)
-        poly << QPointF(5, 9) << QPointF(12, 9) << QPointF(12, 4) << QPointF(20, 12)
-             << QPointF(12, 20) << QPointF(12, 15) << QPointF(5, 15);
+        poly << QPointF(5, 9) << QPointF(12, 9) << QPointF(12, 4) << QPointF(20, 12) << QPointF(12, 20)
+             << QPointF(12, 15) << QPointF(5, 15);
     else
-        poly << QPointF(19, 9) << QPointF(12, 9) << QPointF(12, 4) << QPointF(4, 12)
-             << QPointF(12, 20) << QPointF(12, 15) << QPointF(19, 15);
+        poly << QPointF(19, 9) << QPointF(12, 9) << QPointF(12, 4) << QPointF(4, 12) << QPointF(12, 20)
+             << QPointF(12, 15) << QPointF(19, 15);
     p.drawPolygon(poly);
 }
 

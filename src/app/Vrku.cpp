@@ -4,8 +4,8 @@
 #include "platform/WidgetStyle.h"
 
 #include "ToolIcons.h"
-#include "docwin/VrkChild.h"
 #include "WindowPlacement.h"
+#include "docwin/VrkChild.h"
 #include "platform/Printer.h"
 
 #include <QAction>
@@ -71,14 +71,13 @@ QFrame* Line(QWidget* parent, QFrame::Shape shape)
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent)
-    : QMainWindow(parent), m_printer(MakeRunPrinter())
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_printer(MakeRunPrinter())
 {
     setObjectName("frmMain");
     setWindowTitle("VRK 1 ");
     QFont font("BrowalliaUPC");
     font.setPixelSize(16);
-    setFont(font);  // the report font: shown by the report, the preview and the status bar
+    setFont(font); // the report font: shown by the report, the preview and the status bar
 
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -182,9 +181,12 @@ void TfrmMain::BuildMenus()
 
 void TfrmMain::BuildStatusBar()
 {
-    struct PanelSpec { Qt::Alignment Align; bool Lowered; };
+    struct PanelSpec {
+        Qt::Alignment Align;
+        bool Lowered;
+    };
     const PanelSpec looks[5] = {
-        {Qt::AlignRight, false}, {Qt::AlignHCenter, true}, {Qt::AlignRight, false},
+        {Qt::AlignRight, false},  {Qt::AlignHCenter, true}, {Qt::AlignRight, false},
         {Qt::AlignHCenter, true}, {Qt::AlignRight, false},
     };
     QStatusBar* bar = statusBar();
@@ -233,11 +235,11 @@ void TfrmMain::SetReportFont(const ReportFont& reportFont)
 void TfrmMain::ShowReportFontInStatusBar()
 {
     const QFont shown = WholeFont(StandInFont(font()));
-    const int height = QFontMetrics(shown).height() + 6;  // the bar keeps 5 pixels around its panels
+    const int height = QFontMetrics(shown).height() + 6; // the bar keeps 5 pixels around its panels
     statusBar()->setFixedHeight(std::max(19, height));
     for (std::size_t i = 0; i < m_panels.size(); ++i) {
         m_panels[i]->setFont(shown);
-        SetPanelText(static_cast<int>(i), m_panels[i]->text());  // widen where the text needs it
+        SetPanelText(static_cast<int>(i), m_panels[i]->text()); // widen where the text needs it
     }
 }
 
@@ -315,8 +317,8 @@ void TfrmMain::UpdateWindowMenu()
     int number = 0;
     for (QMdiSubWindow* window : windows) {
         ++number;
-        QAction* action = m_windowMenu->addAction(
-            QString("&%1 %2").arg(number).arg(window->widget()->windowTitle()));
+        QAction* action =
+            m_windowMenu->addAction(QString("&%1 %2").arg(number).arg(window->widget()->windowTitle()));
         action->setObjectName("WindowListItem");
         action->setCheckable(true);
         action->setChecked(window == m_mdi->activeSubWindow());

@@ -25,7 +25,7 @@ class TfrmMain final : public QMainWindow {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmMain)
 
-public:
+  public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
@@ -57,11 +57,11 @@ public:
     bool LayoutUsable();
     void PrintReport();
 
-    QToolButton* ToolButton(const QString& name) const;  // "spbNew" ...
-    QAction* MenuAction(const QString& name) const;      // "New1" ...
+    QToolButton* ToolButton(const QString& name) const; // "spbNew" ...
+    QAction* MenuAction(const QString& name) const;     // "New1" ...
     QMenu* WindowMenu() const { return m_windowMenu; }
 
-public slots:
+  public slots:
     void spbNewClick();
     void spbOpenClick();
     void spbSaveClick();
@@ -81,10 +81,10 @@ public slots:
     void Content1Click();
     void About1Click();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     void BuildToolBar();
     void BuildMenus();
     void BuildStatusBar();
@@ -100,7 +100,7 @@ private:
     std::array<QLabel*, 5> m_panels{};
     QColor m_reportColor = Qt::black;
     std::unique_ptr<QPrinter> m_printer;
-    ReportFont m_printFont;                  // the report font on the printer, set by CalcLayout
+    ReportFont m_printFont; // the report font on the printer, set by CalcLayout
 };
 
 extern TfrmMain* frmMain;

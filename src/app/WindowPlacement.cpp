@@ -21,7 +21,10 @@ QSize Step(const QMdiSubWindow& window)
     return {step, step};
 }
 
-QRect AreaOf(const QMdiArea& area) { return area.viewport()->rect(); }
+QRect AreaOf(const QMdiArea& area)
+{
+    return area.viewport()->rect();
+}
 
 } // namespace
 
@@ -64,7 +67,8 @@ void CascadeWindows(QMdiArea& area, QSize size)
     const auto count = static_cast<int>(windows.size());
     // As large as the steps leave room for, never below the window's own size
     // unless the area itself is smaller.
-    const QSize spread(room.width() - (count - 1) * step.width(), room.height() - (count - 1) * step.height());
+    const QSize spread(room.width() - (count - 1) * step.width(),
+                       room.height() - (count - 1) * step.height());
     const QSize windowSize = FittedSize(size.expandedTo(spread), room.size());
     for (int i = 0; i < count; ++i) {
         windows[i]->setGeometry(CascadePlace(room, windowSize, i, step));

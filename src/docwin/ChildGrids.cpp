@@ -80,13 +80,18 @@ void TfrmChild::DrawCellText(TEntryKind kind, QPainter& painter, int col, int ro
     int align = Qt::AlignLeft;
     QColor colour = Qt::black;
     switch (col) {
-    case 1: case 2: case 7: case 8:
+    case 1:
+    case 2:
+    case 7:
+    case 8:
         align = Qt::AlignHCenter;
         break;
     case 3:
         rect.setLeft(rect.left() + 3);
         break;
-    case 4: case 5: case 6:
+    case 4:
+    case 5:
+    case 6:
         rect.setRight(rect.right() - 3);
         align = Qt::AlignRight;
         if (text.startsWith('-'))
@@ -104,7 +109,7 @@ bool TfrmChild::SelectCell(TEntryKind kind, int /*col*/, int row)
     TDrawGrid* grid = Grid(kind);
     const int count = kind == ekRcp ? Doc.CountRcp() : Doc.CountPmt();
     if (row > count || row < 1)
-        return false;  // the blank row and the title row are never current
+        return false; // the blank row and the title row are never current
     if (row == grid->Tag)
         return true;
     grid->Tag = row;

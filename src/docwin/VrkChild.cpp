@@ -30,7 +30,7 @@ TfrmChild::TfrmChild(QWidget* parent) : QWidget(parent)
 {
     setObjectName("frmChild");
     setWindowTitle("frmChild");
-    setFont(GridFont());  // the form and its grids share "MS Sans Serif" 8 pt
+    setFont(GridFont()); // the form and its grids share "MS Sans Serif" 8 pt
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -188,9 +188,9 @@ bool TfrmChild::FormCloseQuery()
         window->raise();
     }
     const QString name = QFileInfo(QString::fromStdString(Doc.FileName())).fileName();
-    const MsgAnswer answer = Ui().MessageBox(
-        "VRK - " + name, "คำเตือน\r\rแฟ้มข้อมูลมีการแก้ไข\rคุณต้องการบันทึกเข้าแฟ้มหรือไม่?",
-        MsgIcon::Warning, MsgButtons::YesNoCancel);
+    const MsgAnswer answer =
+        Ui().MessageBox("VRK - " + name, "คำเตือน\r\rแฟ้มข้อมูลมีการแก้ไข\rคุณต้องการบันทึกเข้าแฟ้มหรือไม่?",
+                        MsgIcon::Warning, MsgButtons::YesNoCancel);
     if (answer == MsgAnswer::No)
         return true;
     if (answer != MsgAnswer::Yes)
@@ -209,7 +209,7 @@ bool TfrmChild::FormCloseQuery()
         failed = false;
     });
     if (failed)
-        return false;  // the error was reported; the window keeps the unsaved document
+        return false; // the error was reported; the window keeps the unsaved document
     if (!saved)
         Ui().PlainMessage(SaveRefusedMessage());
     return saved;

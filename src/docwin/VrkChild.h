@@ -17,7 +17,7 @@ class TfrmChild final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmChild)
 
-public:
+  public:
     explicit TfrmChild(QWidget* parent = nullptr);
     ~TfrmChild() override;
 
@@ -44,12 +44,12 @@ public:
 
     void FormActivate();
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     void SetColumnWidths(TDrawGrid* grid);
     void DrawCell(TEntryKind kind, QPainter& painter, int col, int row, const QRect& rect);
     void DrawCellText(TEntryKind kind, QPainter& painter, int col, int row, QRect rect);

@@ -5,10 +5,7 @@
 
 namespace vrk {
 
-Cp874Validator::Cp874Validator(QObject* parent)
-    : QValidator(parent)
-{
-}
+Cp874Validator::Cp874Validator(QObject* parent) : QValidator(parent) {}
 
 QValidator::State Cp874Validator::validate(QString& input, int& /*pos*/) const
 {

@@ -13,7 +13,7 @@ class Cp874Validator final : public QValidator {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Cp874Validator)
 
-public:
+  public:
     explicit Cp874Validator(QObject* parent = nullptr);
 
     State validate(QString& input, int& pos) const override;

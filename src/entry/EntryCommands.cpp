@@ -28,9 +28,21 @@ void RunEntryCommand(TfrmMain& main, EntryCommand command)
 
 } // namespace
 
-void TfrmMain::spbAddClick() { RunEntryCommand(*this, EntryCommand::Add); }
-void TfrmMain::spbInsertClick() { RunEntryCommand(*this, EntryCommand::Insert); }
-void TfrmMain::spbEditClick() { RunEntryCommand(*this, EntryCommand::Edit); }
-void TfrmMain::spbDeleteClick() { RunEntryCommand(*this, EntryCommand::Delete); }
+void TfrmMain::spbAddClick()
+{
+    RunEntryCommand(*this, EntryCommand::Add);
+}
+void TfrmMain::spbInsertClick()
+{
+    RunEntryCommand(*this, EntryCommand::Insert);
+}
+void TfrmMain::spbEditClick()
+{
+    RunEntryCommand(*this, EntryCommand::Edit);
+}
+void TfrmMain::spbDeleteClick()
+{
+    RunEntryCommand(*this, EntryCommand::Delete);
+}
 
 } // namespace vrk

@@ -30,8 +30,7 @@ void DrawCoin(QPainter& p, const QRectF& face, qreal thickness)
 
 } // namespace
 
-TEntryPicture::TEntryPicture(QWidget* parent)
-    : QWidget(parent)
+TEntryPicture::TEntryPicture(QWidget* parent) : QWidget(parent)
 {
     setObjectName("Image1");
 }

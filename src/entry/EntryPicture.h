@@ -10,10 +10,10 @@ class TEntryPicture final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TEntryPicture)
 
-public:
+  public:
     explicit TEntryPicture(QWidget* parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 

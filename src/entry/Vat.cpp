@@ -16,7 +16,7 @@ std::optional<Currency> RoundRaw(long double raw)
 {
     const long double rounded = std::nearbyint(raw);
     if (!(rounded >= -kRawLimit && rounded < kRawLimit))
-        return std::nullopt;  // out of range, or not a number
+        return std::nullopt; // out of range, or not a number
     return Currency::FromRaw(static_cast<std::int64_t>(rounded));
 }
 

@@ -8,9 +8,9 @@
 #include "entry/EntryPicture.h"
 #include "platform/CurrencyEdit.h"
 #include "platform/DrawGrid.h"
+#include "platform/FontFaces.h"
 #include "platform/MaskEdit.h"
 #include "platform/SpinEdit.h"
-#include "platform/FontFaces.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -92,8 +92,7 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QRect& geometry)
 
 } // namespace
 
-TfrmVrkWork::TfrmVrkWork(QWidget* parent)
-    : QDialog(parent)
+TfrmVrkWork::TfrmVrkWork(QWidget* parent) : QDialog(parent)
 {
     setObjectName("frmVrkWork");
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -187,8 +186,8 @@ void TfrmVrkWork::CreateControls()
 
 void TfrmVrkWork::SetTabOrder()
 {
-    QWidget* const order[] = {sedtDay, sedtMonth, sedtYear, medtBill, cbbDesc, cedtAmo,
-                              btnOK, btnCancel, cedtVat, cedtTotal, rdoInc, rdoExc, cedtRate};
+    QWidget* const order[] = {sedtDay,   sedtMonth, sedtYear,  medtBill, cbbDesc, cedtAmo, btnOK,
+                              btnCancel, cedtVat,   cedtTotal, rdoInc,   rdoExc,  cedtRate};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 }
@@ -198,7 +197,7 @@ void TfrmVrkWork::FormCreate()
     const QDate today = QDate::currentDate();
     sedtDay->SetValue(today.day());
     sedtMonth->SetValue(today.month());
-    sedtYear->SetValue(today.year() + 543);  // the Buddhist era
+    sedtYear->SetValue(today.year() + 543); // the Buddhist era
     cedtRate->SetMaxLength(4);
     cedtRate->SetValue(Currency::FromUnits(10));
 }
@@ -210,8 +209,7 @@ void TfrmVrkWork::FillRcpDescList()
 
 void TfrmVrkWork::FillPmtDescList()
 {
-    FillDescList({"ซื้อสินค้า", "ค่าเช่าร้าน", "ค่าโทรศัพท์", "ค่าไฟฟ้า", "ค่าน้ำประปา",
-                  "ค่าซ่อมรถ", "ค่าใช้จ่าย", "เบ็ดเตล็ด"});
+    FillDescList({"ซื้อสินค้า", "ค่าเช่าร้าน", "ค่าโทรศัพท์", "ค่าไฟฟ้า", "ค่าน้ำประปา", "ค่าซ่อมรถ", "ค่าใช้จ่าย", "เบ็ดเตล็ด"});
 }
 
 void TfrmVrkWork::FillDescList(const QStringList& suggestions)

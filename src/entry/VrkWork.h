@@ -41,11 +41,11 @@ class TfrmVrkWork final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmVrkWork)
 
-public:
+  public:
     explicit TfrmVrkWork(QWidget* parent = nullptr);
     ~TfrmVrkWork() override;
 
-    int Tag = 0;  // the mode (TEntryMode)
+    int Tag = 0; // the mode (TEntryMode)
 
     TSpinEdit* sedtDay = nullptr;
     TSpinEdit* sedtMonth = nullptr;
@@ -65,11 +65,11 @@ public:
     void btnOKClick();
     void btnCancelClick();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void CreateControls();
     void SetTabOrder();
     void FormCreate();

@@ -35,10 +35,10 @@ QString FailureText(TEntryKind kind, int operation)
 
 TEntryRec TfrmVrkWork::BuildEntry() const
 {
-    TEntryRec entry = MakeEntry(sedtDay->Value(), sedtMonth->Value(), sedtYear->Value(),
-                                medtBill->Text().toStdString(), cbbDesc->currentText().left(25).toStdString(),
-                                cedtAmo->Value(), cedtVat->Value(), cedtTotal->Value(), cedtRate->Value(),
-                                rdoInc->isChecked());
+    TEntryRec entry =
+        MakeEntry(sedtDay->Value(), sedtMonth->Value(), sedtYear->Value(), medtBill->Text().toStdString(),
+                  cbbDesc->currentText().left(25).toStdString(), cedtAmo->Value(), cedtVat->Value(),
+                  cedtTotal->Value(), cedtRate->Value(), rdoInc->isChecked());
     // A loaded text the user left as it was goes back byte for byte.
     if (m_loadedBill && medtBill->Text() == m_loadedBill->Shown)
         entry.Bill.AssignBytes(m_loadedBill->Bytes);
@@ -76,7 +76,8 @@ void TfrmVrkWork::btnOKClick()
         return;
     }
     if (!StoreEntry(*child, kind, operation, entry)) {
-        Ui().MessageBox(QStringLiteral("ผิดพลาด"), FailureText(kind, operation), MsgIcon::Error, MsgButtons::Ok);
+        Ui().MessageBox(QStringLiteral("ผิดพลาด"), FailureText(kind, operation), MsgIcon::Error,
+                        MsgButtons::Ok);
         return;
     }
     if (operation == kAdd) {
@@ -139,7 +140,7 @@ void TfrmVrkWork::DeleteEntry(TfrmChild& child, TEntryKind kind)
     if (count == 0)
         grid.Tag = 0;
     else if (grid.Tag == grid.RowCount() - 1)
-        grid.Tag = grid.Tag - 1;  // the last entry went; the one before it is current
+        grid.Tag = grid.Tag - 1; // the last entry went; the one before it is current
     grid.Repaint();
     child.WritePositionText(kind);
 }

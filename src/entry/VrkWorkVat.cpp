@@ -82,7 +82,7 @@ void TfrmVrkWork::cedtAmoChange()
 void TfrmVrkWork::cedtRateChange()
 {
     if (!rdoExc->isChecked())
-        return;  // an inclusive amount holds its VAT whatever the rate
+        return; // an inclusive amount holds its VAT whatever the rate
     const Currency amount = cedtAmo->Value();
     if (cedtRate->IsTyping()) {
         const QString text = cedtRate->text();

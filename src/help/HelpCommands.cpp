@@ -1,9 +1,9 @@
 // The Help menu's commands: the usage guide and the About box.
 #include "app/Vrku.h"
 
-#include "app/Guard.h"
 #include "VrkAbout.h"
 #include "VrkHelp2.h"
+#include "app/Guard.h"
 
 #include <memory>
 
@@ -12,8 +12,7 @@ namespace {
 
 // Shows a dialog modally through its global reference and frees it when it
 // closes, also when showing it throws.
-template <class Form>
-void ShowAndFree(Form*& global, QWidget* owner)
+template <class Form> void ShowAndFree(Form*& global, QWidget* owner)
 {
     Guarded([&global, owner] {
         auto form = std::make_unique<Form>(owner);

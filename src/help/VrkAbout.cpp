@@ -1,7 +1,7 @@
 #include "VrkAbout.h"
 
-#include "platform/WidgetStyle.h"
 #include "platform/FontFaces.h"
+#include "platform/WidgetStyle.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

@@ -13,20 +13,20 @@ class TfrmVrkAbout final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmVrkAbout)
 
-public:
+  public:
     explicit TfrmVrkAbout(QWidget* parent = nullptr);
     ~TfrmVrkAbout() override;
 
-    QLabel* Label1 = nullptr;  // the title's grey shadow
-    QLabel* Label2 = nullptr;  // the title
-    QLabel* Label9 = nullptr;  // the platform
-    QLabel* Label5 = nullptr;  // web address
-    QLabel* Label6 = nullptr;  // e-mail address
-    QLabel* Label3 = nullptr;  // "developed by"
-    QLabel* Label4 = nullptr;  // the team's name
+    QLabel* Label1 = nullptr; // the title's grey shadow
+    QLabel* Label2 = nullptr; // the title
+    QLabel* Label9 = nullptr; // the platform
+    QLabel* Label5 = nullptr; // web address
+    QLabel* Label6 = nullptr; // e-mail address
+    QLabel* Label3 = nullptr; // "developed by"
+    QLabel* Label4 = nullptr; // the team's name
     QPushButton* Button1 = nullptr;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 

@@ -101,18 +101,20 @@ const GuideButton kButtons[] = {
 
 // The paint box: a plain widget whose paint event is the owner's handler.
 class TPaintBox final : public QWidget {
-public:
+  public:
     TPaintBox(QWidget* parent, std::function<void(QPainter&)> onPaint)
-        : QWidget(parent), m_onPaint(std::move(onPaint)) {}
+        : QWidget(parent), m_onPaint(std::move(onPaint))
+    {
+    }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         m_onPaint(painter);
     }
 
-private:
+  private:
     std::function<void(QPainter&)> m_onPaint;
 };
 
@@ -173,7 +175,7 @@ TfrmVrkHelp2::TfrmVrkHelp2(QWidget* parent)
     pbx = new TPaintBox(nullptr, [this](QPainter& painter) { pbxPaint(painter); });
     pbx->setObjectName("pbx");
     pbx->setFixedSize(kPaintBoxSize);
-    ScrollBox1->setWidget(pbx);  // the scroll area keeps the paint box at (0, 0) of its contents
+    ScrollBox1->setWidget(pbx); // the scroll area keeps the paint box at (0, 0) of its contents
     ScrollBox1->setWidgetResizable(false);
 
     CentreOnScreen(this);

@@ -17,24 +17,24 @@ class TfrmVrkHelp2 final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmVrkHelp2)
 
-public:
+  public:
     explicit TfrmVrkHelp2(QWidget* parent = nullptr);
     ~TfrmVrkHelp2() override;
 
     QWidget* Panel1 = nullptr;
     QPushButton* Button1 = nullptr;
     QScrollArea* ScrollBox1 = nullptr;
-    QWidget* pbx = nullptr;  // the paint box that carries the whole guide
+    QWidget* pbx = nullptr; // the paint box that carries the whole guide
 
     // Draws the guide in the paint box's coordinates.
     void pbxPaint(QPainter& painter) const;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
-    QPixmap m_image1;  // the next-page arrow
-    QPixmap m_image2;  // the previous-page arrow
+  private:
+    QPixmap m_image1; // the next-page arrow
+    QPixmap m_image2; // the previous-page arrow
 };
 
 // The guide while it is shown; nullptr otherwise.

@@ -35,7 +35,7 @@ int EncodeCodePoint(char32_t cp)
         return static_cast<int>(0xA1 + (cp - 0x0E01));
     if (cp >= 0x0E3F && cp <= 0x0E5B)
         return static_cast<int>(0xDF + (cp - 0x0E3F));
-    for (int i = 0; i < 0x21; ++i)  // the few others live in 0x80..0xA0
+    for (int i = 0; i < 0x21; ++i) // the few others live in 0x80..0xA0
         if (kHigh[i] != 0 && kHigh[i] == cp)
             return 0x80 + i;
     return -1;
@@ -63,10 +63,17 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i)
         return b0;
     int extra = 0;
     char32_t cp = 0;
-    if ((b0 & 0xE0) == 0xC0) { extra = 1; cp = b0 & 0x1F; }
-    else if ((b0 & 0xF0) == 0xE0) { extra = 2; cp = b0 & 0x0F; }
-    else if ((b0 & 0xF8) == 0xF0) { extra = 3; cp = b0 & 0x07; }
-    else return 0xFFFD;
+    if ((b0 & 0xE0) == 0xC0) {
+        extra = 1;
+        cp = b0 & 0x1F;
+    } else if ((b0 & 0xF0) == 0xE0) {
+        extra = 2;
+        cp = b0 & 0x0F;
+    } else if ((b0 & 0xF8) == 0xF0) {
+        extra = 3;
+        cp = b0 & 0x07;
+    } else
+        return 0xFFFD;
     for (int k = 0; k < extra; ++k) {
         if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80)
             return 0xFFFD;

@@ -12,11 +12,16 @@ namespace vrk {
 // A money value or VAT rate: a signed count of ten-thousandths. Addition wraps
 // like the 64-bit integer it is stored as, so sums are exact and never undefined.
 class Currency final {
-public:
+  public:
     // Value-initialised (Currency()) it is zero; default-initialised it is left
     // as it is, like the integer it wraps, so records can be read in place.
     Currency() = default;
-    static constexpr Currency FromRaw(std::int64_t raw) { Currency c{}; c.m_raw = raw; return c; }
+    static constexpr Currency FromRaw(std::int64_t raw)
+    {
+        Currency c{};
+        c.m_raw = raw;
+        return c;
+    }
     // Whole units, e.g. FromUnits(7) is 7.0000.
     static constexpr Currency FromUnits(std::int64_t units) { return FromRaw(units * 10000); }
 
@@ -24,8 +29,8 @@ public:
 
     constexpr Currency operator+(Currency other) const
     {
-        return FromRaw(static_cast<std::int64_t>(static_cast<std::uint64_t>(m_raw)
-                                                 + static_cast<std::uint64_t>(other.m_raw)));
+        return FromRaw(static_cast<std::int64_t>(static_cast<std::uint64_t>(m_raw) +
+                                                 static_cast<std::uint64_t>(other.m_raw)));
     }
     constexpr Currency& operator+=(Currency other) { return *this = *this + other; }
     constexpr Currency operator-() const
@@ -39,7 +44,7 @@ public:
     constexpr bool operator<=(Currency other) const { return m_raw <= other.m_raw; }
     constexpr bool operator>=(Currency other) const { return m_raw >= other.m_raw; }
 
-private:
+  private:
     std::int64_t m_raw;
 };
 

@@ -97,11 +97,12 @@ bool IsDocumentFile(const std::string& path)
         throw IoError("อ่านแฟ้ม", path, std::strerror(readErrno));
     if (got < static_cast<ssize_t>(sizeof header) || !statOk)
         return false;
-    if (header.Signature.Length != 3 || std::string_view(header.Signature.Chars, 3) != "VRK"
-        || header.Version != kFileVersion)
+    if (header.Signature.Length != 3 || std::string_view(header.Signature.Chars, 3) != "VRK" ||
+        header.Version != kFileVersion)
         return false;
-    const std::int64_t expected = static_cast<std::int64_t>(kHeaderSize)
-        + static_cast<std::int64_t>(kRecordSize) * (header.RcpCount + header.PmtCount);
+    const std::int64_t expected =
+        static_cast<std::int64_t>(kHeaderSize) +
+        static_cast<std::int64_t>(kRecordSize) * (header.RcpCount + header.PmtCount);
     return opened.st_size == expected;
 }
 

@@ -11,11 +11,11 @@ namespace vrk {
 // Every failure to read or write a file: the message names the path and the
 // system's reason, ready to be shown to the user.
 class IoError final : public std::runtime_error {
-public:
+  public:
     IoError(const std::string& action, const std::string& path, const std::string& reason);
     const std::string& Path() const { return m_path; }
 
-private:
+  private:
     std::string m_path;
 };
 

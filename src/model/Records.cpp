@@ -6,9 +6,8 @@
 
 namespace vrk {
 
-TEntryRec MakeEntry(int day, int month, int year, std::string_view billUtf8,
-                    std::string_view descUtf8, Currency amount, Currency vat, Currency total,
-                    Currency rate, bool vatIncluded)
+TEntryRec MakeEntry(int day, int month, int year, std::string_view billUtf8, std::string_view descUtf8,
+                    Currency amount, Currency vat, Currency total, Currency rate, bool vatIncluded)
 {
     TEntryRec e{};
     e.Day = static_cast<std::uint8_t>(day);

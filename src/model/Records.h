@@ -21,23 +21,23 @@ static_assert(std::endian::native == std::endian::little,
 struct TEntryRec {
     std::uint8_t Day;
     std::uint8_t Month;
-    std::int16_t Year;           // as entered, usually Buddhist era (e.g. 2543)
-    ShortString<8> Bill;         // "123-4567"
+    std::int16_t Year;   // as entered, usually Buddhist era (e.g. 2543)
+    ShortString<8> Bill; // "123-4567"
     ShortString<25> Desc;
     std::uint8_t Fill1;
     Currency Amount;
-    Currency Vat;                // zero when VatIncluded
+    Currency Vat; // zero when VatIncluded
     Currency Total;
-    Currency Rate;               // percent: 7% is 7.0000
-    std::uint8_t VatIncluded;    // written 1 or 0; any non-zero byte is true
+    Currency Rate;            // percent: 7% is 7.0000
+    std::uint8_t VatIncluded; // written 1 or 0; any non-zero byte is true
     std::uint8_t Fill2[3];
 };
 
 // The document file's header, 176 bytes, kept in memory in the same form.
 struct TFileHeader {
-    ShortString<3> Signature;    // "VRK"
-    std::uint16_t Version;       // 32109
-    ShortString<11> CreatorTag;  // "wtm4826" for documents made here
+    ShortString<3> Signature;   // "VRK"
+    std::uint16_t Version;      // 32109
+    ShortString<11> CreatorTag; // "wtm4826" for documents made here
     std::uint16_t RcpCount;
     std::uint16_t PmtCount;
     ShortString<50> HeaderLeft;
@@ -76,17 +76,17 @@ static_assert(offsetof(TFileHeader, PrintPageNo) == 175);
 
 // An allocator that leaves new elements default-initialised, so that a list
 // can be sized and then filled straight from the file without zeroing it first.
-template <class T>
-struct DefaultInitAllocator : std::allocator<T> {
-    template <class U>
-    struct rebind { using other = DefaultInitAllocator<U>; };
+template <class T> struct DefaultInitAllocator : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = DefaultInitAllocator<U>;
+    };
     DefaultInitAllocator() = default;
-    template <class U>
-    DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
-    template <class U>
-    void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) { ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...); }
+    template <class U> DefaultInitAllocator(const DefaultInitAllocator<U>&) noexcept {}
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... Args> void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
 };
 
 using EntryList = std::vector<TEntryRec, DefaultInitAllocator<TEntryRec>>;
@@ -98,8 +98,7 @@ inline constexpr std::size_t kMaxEntries = 65535;
 
 // A zero-filled record with the given texts (UTF-8, converted to code page 874)
 // and values; a convenience for the entry dialog and for tests.
-TEntryRec MakeEntry(int day, int month, int year, std::string_view billUtf8,
-                    std::string_view descUtf8, Currency amount, Currency vat, Currency total,
-                    Currency rate, bool vatIncluded);
+TEntryRec MakeEntry(int day, int month, int year, std::string_view billUtf8, std::string_view descUtf8,
+                    Currency amount, Currency vat, Currency total, Currency rate, bool vatIncluded);
 
 } // namespace vrk

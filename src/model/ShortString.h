@@ -9,8 +9,7 @@ namespace vrk {
 
 // A length byte followed by up to N characters of code page 874, exactly as the
 // document file holds it. The bytes after the text carry no meaning.
-template <std::size_t N>
-struct ShortString {
+template <std::size_t N> struct ShortString {
     std::uint8_t Length;
     char Chars[N];
 

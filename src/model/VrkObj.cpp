@@ -11,12 +11,11 @@ namespace {
 void RequirePosition(std::uint32_t n, std::size_t last, const char* operation)
 {
     if (n < 1 || n > last)
-        throw std::out_of_range(std::string(operation) + ": ตำแหน่ง " + std::to_string(n)
-                                + " อยู่นอกช่วง 1 ถึง " + std::to_string(last));
+        throw std::out_of_range(std::string(operation) + ": ตำแหน่ง " + std::to_string(n) + " อยู่นอกช่วง 1 ถึง " +
+                                std::to_string(last));
 }
 
-template <std::size_t N>
-void SetHeaderText(ShortString<N>& field, std::string_view utf8)
+template <std::size_t N> void SetHeaderText(ShortString<N>& field, std::string_view utf8)
 {
     const std::string bytes = Utf8ToCp874(utf8);
     const std::string_view kept = std::string_view(bytes).substr(0, N);
@@ -26,10 +25,7 @@ void SetHeaderText(ShortString<N>& field, std::string_view utf8)
 
 } // namespace
 
-ListFullError::ListFullError()
-    : std::length_error("รายการเต็มแล้ว: แต่ละด้านเก็บได้ไม่เกิน 65535 รายการ")
-{
-}
+ListFullError::ListFullError() : std::length_error("รายการเต็มแล้ว: แต่ละด้านเก็บได้ไม่เกิน 65535 รายการ") {}
 
 TEntryRec CopyEntry(const TEntryRec& entry)
 {
@@ -103,14 +99,38 @@ void TVrkObj::Delete(TEntryKind kind, std::uint16_t n)
     m_modified = true;
 }
 
-void TVrkObj::AddRcp(const TEntryRec& entry) { Add(ekRcp, entry); }
-void TVrkObj::AddPmt(const TEntryRec& entry) { Add(ekPmt, entry); }
-void TVrkObj::InsertRcp(std::uint16_t n, const TEntryRec& entry) { Insert(ekRcp, n, entry); }
-void TVrkObj::InsertPmt(std::uint16_t n, const TEntryRec& entry) { Insert(ekPmt, n, entry); }
-void TVrkObj::ReplaceRcp(std::uint16_t n, const TEntryRec& entry) { Replace(ekRcp, n, entry); }
-void TVrkObj::ReplacePmt(std::uint16_t n, const TEntryRec& entry) { Replace(ekPmt, n, entry); }
-void TVrkObj::DeleteRcp(std::uint16_t n) { Delete(ekRcp, n); }
-void TVrkObj::DeletePmt(std::uint16_t n) { Delete(ekPmt, n); }
+void TVrkObj::AddRcp(const TEntryRec& entry)
+{
+    Add(ekRcp, entry);
+}
+void TVrkObj::AddPmt(const TEntryRec& entry)
+{
+    Add(ekPmt, entry);
+}
+void TVrkObj::InsertRcp(std::uint16_t n, const TEntryRec& entry)
+{
+    Insert(ekRcp, n, entry);
+}
+void TVrkObj::InsertPmt(std::uint16_t n, const TEntryRec& entry)
+{
+    Insert(ekPmt, n, entry);
+}
+void TVrkObj::ReplaceRcp(std::uint16_t n, const TEntryRec& entry)
+{
+    Replace(ekRcp, n, entry);
+}
+void TVrkObj::ReplacePmt(std::uint16_t n, const TEntryRec& entry)
+{
+    Replace(ekPmt, n, entry);
+}
+void TVrkObj::DeleteRcp(std::uint16_t n)
+{
+    Delete(ekRcp, n);
+}
+void TVrkObj::DeletePmt(std::uint16_t n)
+{
+    Delete(ekPmt, n);
+}
 
 const TEntryRec* TVrkObj::Entry(TEntryKind kind, std::int32_t n) const
 {
@@ -180,11 +200,29 @@ bool TVrkObj::GetVatIncluded(TEntryKind kind, std::int32_t n) const
     return e && e->VatIncluded != 0;
 }
 
-std::string TVrkObj::GetHeaderLeft() const { return Cp874ToUtf8(m_header.HeaderLeft.Bytes()); }
-std::string TVrkObj::GetHeaderCenter() const { return Cp874ToUtf8(m_header.HeaderCenter.Bytes()); }
-std::string TVrkObj::GetHeaderRight() const { return Cp874ToUtf8(m_header.HeaderRight.Bytes()); }
-void TVrkObj::SetHeaderLeft(std::string_view text) { SetHeaderText(m_header.HeaderLeft, text); }
-void TVrkObj::SetHeaderCenter(std::string_view text) { SetHeaderText(m_header.HeaderCenter, text); }
-void TVrkObj::SetHeaderRight(std::string_view text) { SetHeaderText(m_header.HeaderRight, text); }
+std::string TVrkObj::GetHeaderLeft() const
+{
+    return Cp874ToUtf8(m_header.HeaderLeft.Bytes());
+}
+std::string TVrkObj::GetHeaderCenter() const
+{
+    return Cp874ToUtf8(m_header.HeaderCenter.Bytes());
+}
+std::string TVrkObj::GetHeaderRight() const
+{
+    return Cp874ToUtf8(m_header.HeaderRight.Bytes());
+}
+void TVrkObj::SetHeaderLeft(std::string_view text)
+{
+    SetHeaderText(m_header.HeaderLeft, text);
+}
+void TVrkObj::SetHeaderCenter(std::string_view text)
+{
+    SetHeaderText(m_header.HeaderCenter, text);
+}
+void TVrkObj::SetHeaderRight(std::string_view text)
+{
+    SetHeaderText(m_header.HeaderRight, text);
+}
 
 } // namespace vrk

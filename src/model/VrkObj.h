@@ -17,17 +17,17 @@ enum TEntryKind : int { ekRcp = 0, ekPmt = 1 };
 
 // A list already holds the most entries that the counts and the file can represent.
 class ListFullError final : public std::length_error {
-public:
+  public:
     ListFullError();
 };
 
 // The document: header texts and the two ordered lists of entries. Positions are
 // 1-based. Entries are copied in and handed out by value.
 class TVrkObj final {
-public:
-    TVrkObj();  // an empty document with the default header
+  public:
+    TVrkObj(); // an empty document with the default header
 
-    void Clear();  // empties both lists; keeps header and file name; not modified
+    void Clear(); // empties both lists; keeps header and file name; not modified
 
     // Entry changes. Each marks the document modified. Insert takes 1..count+1,
     // Replace and Delete 1..count; other positions throw std::out_of_range and
@@ -48,8 +48,8 @@ public:
     std::uint8_t GetDay(TEntryKind kind, std::int32_t n) const;
     std::uint8_t GetMonth(TEntryKind kind, std::int32_t n) const;
     std::int16_t GetYear(TEntryKind kind, std::int32_t n) const;
-    std::string GetBill(TEntryKind kind, std::int32_t n) const;  // UTF-8
-    std::string GetDesc(TEntryKind kind, std::int32_t n) const;  // UTF-8
+    std::string GetBill(TEntryKind kind, std::int32_t n) const; // UTF-8
+    std::string GetDesc(TEntryKind kind, std::int32_t n) const; // UTF-8
     Currency GetAmount(TEntryKind kind, std::int32_t n) const;
     Currency GetVat(TEntryKind kind, std::int32_t n) const;
     Currency GetTotal(TEntryKind kind, std::int32_t n) const;
@@ -92,7 +92,7 @@ public:
     std::array<Currency, 6> CalcTotals() const;
     std::array<std::string, 6> TotalsText() const;
 
-private:
+  private:
     EntryList& List(TEntryKind kind) { return kind == ekRcp ? m_rcp : m_pmt; }
     const EntryList& List(TEntryKind kind) const { return kind == ekRcp ? m_rcp : m_pmt; }
     void Add(TEntryKind kind, const TEntryRec& entry);

@@ -11,12 +11,19 @@
 namespace vrk {
 namespace {
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error)
+{
+    return std::strerror(error);
+}
 
 // Closes a descriptor when it goes out of scope.
 struct FdGuard {
     int fd = -1;
-    ~FdGuard() { if (fd >= 0) ::close(fd); }
+    ~FdGuard()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
 };
 
 std::string FolderOf(const std::string& path)
@@ -47,7 +54,7 @@ void ReadList(int fd, EntryList& list, std::size_t count, const std::string& pat
 {
     list.resize(count);
     ReadExactly(fd, list.data(), count * sizeof(TEntryRec), path);
-    for (TEntryRec& e : list) {  // over-long texts are cut as adding an entry does
+    for (TEntryRec& e : list) { // over-long texts are cut as adding an entry does
         e.Bill.Length = static_cast<std::uint8_t>(e.Bill.Size());
         e.Desc.Length = static_cast<std::uint8_t>(e.Desc.Size());
     }
@@ -77,7 +84,12 @@ int OpenNewFile(const std::string& folder, const std::string& target, std::strin
     if (named < 0)
         tempName.clear();
     else
-        ::fchmod(named, 0666 & ~[] { const mode_t m = ::umask(0); ::umask(m); return m; }());
+        ::fchmod(
+            named, 0666 & ~[] {
+                const mode_t m = ::umask(0);
+                ::umask(m);
+                return m;
+            }());
     return named;
 }
 
@@ -148,9 +160,9 @@ bool TVrkObj::SaveToFile(const std::string& path)
     };
 
     const auto& write = Services().WriteAll;
-    if (!write(file.fd, &header, sizeof header)
-        || !write(file.fd, m_rcp.data(), m_rcp.size() * sizeof(TEntryRec))
-        || !write(file.fd, m_pmt.data(), m_pmt.size() * sizeof(TEntryRec)))
+    if (!write(file.fd, &header, sizeof header) ||
+        !write(file.fd, m_rcp.data(), m_rcp.size() * sizeof(TEntryRec)) ||
+        !write(file.fd, m_pmt.data(), m_pmt.size() * sizeof(TEntryRec)))
         fail("เขียนแฟ้ม", errno);
 
     struct stat old {};
@@ -166,11 +178,10 @@ bool TVrkObj::SaveToFile(const std::string& path)
     if (tempName.empty()) {
         // Give the unnamed file a name beside the target, then move it over.
         for (int attempt = 0; tempName.empty(); ++attempt) {
-            std::string candidate = target + ".tmp" + std::to_string(::getpid()) + "-"
-                + std::to_string(attempt);
+            std::string candidate =
+                target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
             const std::string procPath = "/proc/self/fd/" + std::to_string(file.fd);
-            if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, candidate.c_str(),
-                         AT_SYMLINK_FOLLOW) == 0)
+            if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
                 tempName = candidate;
             else if (errno != EEXIST || attempt > 100)
                 fail("เขียนแฟ้ม", errno);

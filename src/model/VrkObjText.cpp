@@ -10,8 +10,8 @@ std::string FormatAmount(Currency value)
 {
     const std::int64_t raw = value.Raw();
     // Magnitude in unsigned arithmetic, so the most negative value has one too.
-    const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw)
-                                            : static_cast<std::uint64_t>(raw);
+    const std::uint64_t magnitude =
+        raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
     std::uint64_t cents = magnitude / 100;
     const std::uint64_t rest = magnitude % 100;
     if (rest > 50 || (rest == 50 && (cents & 1) != 0))
@@ -49,14 +49,22 @@ std::string TVrkObj::GetCellText(TEntryKind kind, std::int32_t n, int column) co
         std::snprintf(date, sizeof date, "%2d-%2d-%4d", e->Day, e->Month, e->Year);
         return date;
     }
-    case 2: return Cp874ToUtf8(e->Bill.Bytes());
-    case 3: return Cp874ToUtf8(e->Desc.Bytes());
-    case 4: return FormatAmount(e->Amount);
-    case 5: return e->VatIncluded != 0 ? std::string() : FormatAmount(e->Vat);
-    case 6: return FormatAmount(e->Total);
-    case 7: return FormatAmount(e->Rate);
-    case 8: return e->VatIncluded != 0 ? "รวม" : "แยก";
-    default: return {};
+    case 2:
+        return Cp874ToUtf8(e->Bill.Bytes());
+    case 3:
+        return Cp874ToUtf8(e->Desc.Bytes());
+    case 4:
+        return FormatAmount(e->Amount);
+    case 5:
+        return e->VatIncluded != 0 ? std::string() : FormatAmount(e->Vat);
+    case 6:
+        return FormatAmount(e->Total);
+    case 7:
+        return FormatAmount(e->Rate);
+    case 8:
+        return e->VatIncluded != 0 ? "รวม" : "แยก";
+    default:
+        return {};
     }
 }
 

@@ -7,8 +7,7 @@
 
 namespace vrk {
 
-TApplication::TApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName(kAppTitle);
     RegisterStandInFaces();

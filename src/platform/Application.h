@@ -13,7 +13,7 @@ class TApplication final : public QApplication {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TApplication)
 
-public:
+  public:
     TApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;

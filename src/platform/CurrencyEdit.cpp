@@ -20,9 +20,15 @@ namespace vrk {
 
 namespace {
 
-bool IsAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool IsAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
-bool AllDigits(QStringView s) { return std::all_of(s.begin(), s.end(), IsAsciiDigit); }
+bool AllDigits(QStringView s)
+{
+    return std::all_of(s.begin(), s.end(), IsAsciiDigit);
+}
 
 // A decimal number split into its sign, whole digits and fraction digits.
 struct DecimalParts {
@@ -70,9 +76,9 @@ std::optional<std::int64_t> ToScaled(const DecimalParts& parts, int decimals)
 
     if (parts.fraction.size() > decimals) {
         const QStringView rest = parts.fraction.mid(decimals);
-        const bool aboveHalf = rest.front() > u'5'
-            || (rest.front() == u'5'
-                && std::any_of(rest.begin() + 1, rest.end(), [](QChar c) { return c != u'0'; }));
+        const bool aboveHalf = rest.front() > u'5' ||
+                               (rest.front() == u'5' &&
+                                std::any_of(rest.begin() + 1, rest.end(), [](QChar c) { return c != u'0'; }));
         const bool exactHalf = rest.front() == u'5' && !aboveHalf;
         if (aboveHalf || (exactHalf && magnitude % 2 == 1))
             ++magnitude;
@@ -117,7 +123,8 @@ QString TooLargeMessage()
 {
     const QString largest = QString::fromStdString(FormatAmount(Currency::FromRaw(kMaxCents * 100)));
     return QStringLiteral("ตัวเลขใหญ่เกินไป\r\rจำนวนที่รับได้อยู่ระหว่าง -%1 ถึง %1\r"
-                          "จึงคงค่าเดิมไว้").arg(largest);
+                          "จึงคงค่าเดิมไว้")
+        .arg(largest);
 }
 
 void SetTextColour(QPalette& palette, const QColor& colour)
@@ -128,8 +135,7 @@ void SetTextColour(QPalette& palette, const QColor& colour)
 
 } // namespace
 
-TCurrencyEdit::TCurrencyEdit(QWidget* parent)
-    : QLineEdit(parent)
+TCurrencyEdit::TCurrencyEdit(QWidget* parent) : QLineEdit(parent)
 {
     setFont(QFont(QStringLiteral("Arial"), 12, QFont::Bold));
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -145,8 +151,8 @@ TCurrencyEdit::TCurrencyEdit(QWidget* parent)
 
     // Keys are checked one by one in keyPressEvent; the validator also keeps
     // out what arrives another way (the context menu's paste, drops, input methods).
-    setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral(R"(-?[0-9]*\.?[0-9]*)")), this));
+    setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral(R"(-?[0-9]*\.?[0-9]*)")), this));
 
     connect(this, &QLineEdit::textChanged, this, [this] {
         UpdateTextColour();
@@ -264,8 +270,8 @@ void TCurrencyEdit::keyPressEvent(QKeyEvent* event)
             Ui().Beep();
         return;
     }
-    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut)
-        || event->matches(QKeySequence::SelectAll)) {
+    if (event->matches(QKeySequence::Copy) || event->matches(QKeySequence::Cut) ||
+        event->matches(QKeySequence::SelectAll)) {
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -293,8 +299,8 @@ void TCurrencyEdit::keyPressEvent(QKeyEvent* event)
         QLineEdit::keyPressEvent(event);
         return;
     }
-    const bool printable = typed.front() >= u' '
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool printable = typed.front() >= u' ' &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (printable && AcceptsInsert(typed))
         QLineEdit::keyPressEvent(event);
     else
@@ -337,7 +343,7 @@ void TCurrencyEdit::Commit(bool tell)
         m_value = typed.value;
         break;
     case CommitValue::NoNumber:
-        m_value = Currency();  // a text that is no number commits zero
+        m_value = Currency(); // a text that is no number commits zero
         break;
     case CommitValue::TooLarge:
         // Zero would be a value nobody typed: the last one stays.

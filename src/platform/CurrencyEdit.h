@@ -20,7 +20,7 @@ class TCurrencyEdit final : public QLineEdit {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TCurrencyEdit)
 
-public:
+  public:
     explicit TCurrencyEdit(QWidget* parent = nullptr);
 
     Currency Value() const { return m_value; }
@@ -45,13 +45,13 @@ public:
     // decimal round half to even. None for no number or one out of range.
     static std::optional<Currency> ParseExact(const QString& text);
 
-signals:
+  signals:
     // Every change of the text, by the user or by the program.
     void changed();
     // The typed text became the value because the field was left.
     void committed();
 
-protected:
+  protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -60,7 +60,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
-private:
+  private:
     void BeginEditing();
     // Takes the typed text as the value. A number too large to hold keeps the
     // value there was; when tell is set the user hears and reads why.

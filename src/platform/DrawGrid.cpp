@@ -14,12 +14,11 @@ namespace vrk {
 namespace {
 constexpr int kFixedRows = 1;
 constexpr int kFixedCols = 1;
-constexpr int kMinCount = 2;  // the fixed line and one more
+constexpr int kMinCount = 2; // the fixed line and one more
 constexpr int kHorizontalStep = 20;
 } // namespace
 
-TDrawGrid::TDrawGrid(QWidget* parent)
-    : QAbstractScrollArea(parent)
+TDrawGrid::TDrawGrid(QWidget* parent) : QAbstractScrollArea(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     // paintEvent covers every pixel, so the viewport need not clear itself first.
@@ -31,7 +30,10 @@ TDrawGrid::TDrawGrid(QWidget* parent)
     UpdateScrollBars();
 }
 
-int TDrawGrid::ColCount() const { return m_colCount; }
+int TDrawGrid::ColCount() const
+{
+    return m_colCount;
+}
 
 void TDrawGrid::SetColCount(int count)
 {
@@ -43,7 +45,10 @@ void TDrawGrid::SetColCount(int count)
     Repaint();
 }
 
-int TDrawGrid::RowCount() const { return m_rowCount; }
+int TDrawGrid::RowCount() const
+{
+    return m_rowCount;
+}
 
 void TDrawGrid::SetRowCount(int count)
 {
@@ -54,9 +59,18 @@ void TDrawGrid::SetRowCount(int count)
     Repaint();
 }
 
-int TDrawGrid::FixedRows() const { return kFixedRows; }
-int TDrawGrid::FixedCols() const { return kFixedCols; }
-int TDrawGrid::DefaultRowHeight() const { return m_rowHeight; }
+int TDrawGrid::FixedRows() const
+{
+    return kFixedRows;
+}
+int TDrawGrid::FixedCols() const
+{
+    return kFixedCols;
+}
+int TDrawGrid::DefaultRowHeight() const
+{
+    return m_rowHeight;
+}
 
 void TDrawGrid::SetDefaultRowHeight(int height)
 {
@@ -65,7 +79,10 @@ void TDrawGrid::SetDefaultRowHeight(int height)
     Repaint();
 }
 
-int TDrawGrid::DefaultColWidth() const { return m_defaultColWidth; }
+int TDrawGrid::DefaultColWidth() const
+{
+    return m_defaultColWidth;
+}
 
 void TDrawGrid::SetDefaultColWidth(int width)
 {
@@ -90,7 +107,10 @@ void TDrawGrid::SetColWidth(int col, int width)
     Repaint();
 }
 
-bool TDrawGrid::RangeSelect() const { return m_rangeSelect; }
+bool TDrawGrid::RangeSelect() const
+{
+    return m_rangeSelect;
+}
 
 void TDrawGrid::SetRangeSelect(bool on)
 {
@@ -98,7 +118,10 @@ void TDrawGrid::SetRangeSelect(bool on)
     m_anchor = m_extent = QPoint(m_col, m_row);
 }
 
-QColor TDrawGrid::BackgroundColor() const { return m_background; }
+QColor TDrawGrid::BackgroundColor() const
+{
+    return m_background;
+}
 
 void TDrawGrid::SetBackgroundColor(const QColor& color)
 {
@@ -106,7 +129,10 @@ void TDrawGrid::SetBackgroundColor(const QColor& color)
     Repaint();
 }
 
-QColor TDrawGrid::LineColor() const { return m_lineColor; }
+QColor TDrawGrid::LineColor() const
+{
+    return m_lineColor;
+}
 
 void TDrawGrid::SetLineColor(const QColor& color)
 {
@@ -114,8 +140,14 @@ void TDrawGrid::SetLineColor(const QColor& color)
     Repaint();
 }
 
-int TDrawGrid::Col() const { return m_col; }
-int TDrawGrid::Row() const { return m_row; }
+int TDrawGrid::Col() const
+{
+    return m_col;
+}
+int TDrawGrid::Row() const
+{
+    return m_row;
+}
 
 void TDrawGrid::SetCursor(int col, int row)
 {
@@ -132,7 +164,10 @@ QRect TDrawGrid::Selection() const
     return QRect(m_anchor, m_extent).normalized();
 }
 
-int TDrawGrid::TopRow() const { return verticalScrollBar()->value() + kFixedRows; }
+int TDrawGrid::TopRow() const
+{
+    return verticalScrollBar()->value() + kFixedRows;
+}
 
 void TDrawGrid::SetTopRow(int row)
 {
@@ -205,7 +240,10 @@ bool TDrawGrid::CellAt(const QPoint& pos, int& col, int& row) const
     return false;
 }
 
-void TDrawGrid::Repaint() { viewport()->update(); }
+void TDrawGrid::Repaint()
+{
+    viewport()->update();
+}
 
 void TDrawGrid::InvalidateCell(int col, int row)
 {
@@ -294,12 +332,26 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event)
     int scrollBy = 0;
 
     switch (event->key()) {
-    case Qt::Key_Up: --row; break;
-    case Qt::Key_Down: ++row; break;
-    case Qt::Key_Left: --col; break;
-    case Qt::Key_Right: ++col; break;
-    case Qt::Key_PageUp: row -= page; scrollBy = -page; break;
-    case Qt::Key_PageDown: row += page; scrollBy = page; break;
+    case Qt::Key_Up:
+        --row;
+        break;
+    case Qt::Key_Down:
+        ++row;
+        break;
+    case Qt::Key_Left:
+        --col;
+        break;
+    case Qt::Key_Right:
+        ++col;
+        break;
+    case Qt::Key_PageUp:
+        row -= page;
+        scrollBy = -page;
+        break;
+    case Qt::Key_PageDown:
+        row += page;
+        scrollBy = page;
+        break;
     case Qt::Key_Home:
         if (ctrl)
             row = kFixedRows;
@@ -375,9 +427,15 @@ void TDrawGrid::resizeEvent(QResizeEvent* event)
     UpdateScrollBars();
 }
 
-void TDrawGrid::scrollContentsBy(int, int) { viewport()->update(); }
+void TDrawGrid::scrollContentsBy(int, int)
+{
+    viewport()->update();
+}
 
-int TDrawGrid::FixedWidth() const { return ColWidth(0) + 1; }
+int TDrawGrid::FixedWidth() const
+{
+    return ColWidth(0) + 1;
+}
 
 int TDrawGrid::ColLeft(int col) const
 {
@@ -387,7 +445,10 @@ int TDrawGrid::ColLeft(int col) const
     return left;
 }
 
-int TDrawGrid::ContentWidth() const { return ColLeft(m_colCount); }
+int TDrawGrid::ContentWidth() const
+{
+    return ColLeft(m_colCount);
+}
 
 int TDrawGrid::RowsThatFit() const
 {
@@ -457,8 +518,7 @@ void TDrawGrid::ExtendSelection(int col, int row)
 
 QPoint TDrawGrid::Clamped(int col, int row) const
 {
-    return QPoint(std::clamp(col, kFixedCols, m_colCount - 1),
-                  std::clamp(row, kFixedRows, m_rowCount - 1));
+    return QPoint(std::clamp(col, kFixedCols, m_colCount - 1), std::clamp(row, kFixedRows, m_rowCount - 1));
 }
 
 } // namespace vrk

@@ -17,15 +17,15 @@ class TDrawGrid final : public QAbstractScrollArea {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TDrawGrid)
 
-public:
+  public:
     explicit TDrawGrid(QWidget* parent = nullptr);
 
     int ColCount() const;
     void SetColCount(int count);
     int RowCount() const;
     void SetRowCount(int count);
-    int FixedRows() const;   // 1
-    int FixedCols() const;   // 1
+    int FixedRows() const; // 1
+    int FixedCols() const; // 1
     int DefaultRowHeight() const;
     void SetDefaultRowHeight(int height);
     // Width of columns not given one of their own (30).
@@ -63,7 +63,7 @@ public:
     QRect CellRect(int col, int row) const;
     // The cell at a viewport position; false outside every cell.
     bool CellAt(const QPoint& pos, int& col, int& row) const;
-    void Repaint();  // repaints the whole grid
+    void Repaint(); // repaints the whole grid
     void InvalidateCell(int col, int row);
     void InvalidateRow(int row);
 
@@ -74,7 +74,7 @@ public:
     // Asked before the cursor moves to (col, row); false refuses the move.
     std::function<bool(int col, int row)> OnSelectCell;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -83,14 +83,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
-private:
+  private:
     // Geometry in viewport coordinates. A cell is followed by its one-pixel
     // line on the right and below.
     int Pitch() const { return m_rowHeight + 1; }
-    int FixedWidth() const;             // column 0 with its line
-    int ColLeft(int col) const;         // unscrolled x of a non-fixed column
-    int ContentWidth() const;           // all non-fixed columns with their lines
-    int RowsThatFit() const;            // fully visible non-fixed rows at any top row
+    int FixedWidth() const;     // column 0 with its line
+    int ColLeft(int col) const; // unscrolled x of a non-fixed column
+    int ContentWidth() const;   // all non-fixed columns with their lines
+    int RowsThatFit() const;    // fully visible non-fixed rows at any top row
     int MaxTopRow() const;
     void UpdateScrollBars();
     void ScrollIntoView(int col, int row);
@@ -105,14 +105,14 @@ private:
     int m_rowCount = 5;
     int m_rowHeight = 20;
     int m_defaultColWidth = 30;
-    QVector<int> m_colWidths;  // -1: the default width
+    QVector<int> m_colWidths; // -1: the default width
     bool m_rangeSelect = false;
     QColor m_background = Qt::white;
     QColor m_lineColor = QColor(128, 128, 128);
     int m_col = 1;
     int m_row = 1;
-    QPoint m_anchor{1, 1};   // selection corner at the cursor (col, row)
-    QPoint m_extent{1, 1};   // the other corner
+    QPoint m_anchor{1, 1}; // selection corner at the cursor (col, row)
+    QPoint m_extent{1, 1}; // the other corner
     bool m_dragging = false;
 };
 

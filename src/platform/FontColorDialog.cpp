@@ -30,10 +30,7 @@ int PointSizeOf(const QFont& font)
 } // namespace
 
 TFontColorDialog::TFontColorDialog(const ReportFont& current, QWidget* parent)
-    : QDialog(parent)
-    , m_initial(current)
-    , m_initialSize(PointSizeOf(current.Font))
-    , m_color(current.Color)
+    : QDialog(parent), m_initial(current), m_initialSize(PointSizeOf(current.Font)), m_color(current.Color)
 {
     setWindowTitle(QStringLiteral("ตัวอักษร"));
 

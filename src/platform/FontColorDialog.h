@@ -18,7 +18,7 @@ class TFontColorDialog final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFontColorDialog)
 
-public:
+  public:
     explicit TFontColorDialog(const ReportFont& current, QWidget* parent = nullptr);
 
     ReportFont Result() const;
@@ -34,12 +34,12 @@ public:
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
 
-private:
+  private:
     void btnColorClick();
     void UpdateSample();
 
     ReportFont m_initial;
-    int m_initialSize = 0;  // points, as first shown
+    int m_initialSize = 0; // points, as first shown
     bool m_faceChosen = false;
     QColor m_color;
     QLabel* m_sample = nullptr;

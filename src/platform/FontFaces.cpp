@@ -45,7 +45,7 @@ bool MakePrintFace(QByteArray& data)
     for (int i = 0; i < tables; ++i) {
         char* tag = data.data() + 12 + 16 * i;
         if (std::memcmp(tag, "GSUB", 4) == 0) {
-            std::memcpy(tag, "GSUC", 4);  // GPOS < GSUB < GSUC < OS/2: order kept
+            std::memcpy(tag, "GSUC", 4); // GPOS < GSUB < GSUC < OS/2: order kept
             hidden = true;
         }
     }
@@ -100,8 +100,8 @@ QFont StandInFont(const QFont& requested)
     // Sans, of the same design, so that amounts measure the same on every
     // machine. The desktop's Noto Sans Thai stands by should the print face
     // be missing.
-    font.setFamilies({QString::fromLatin1(entry->StandIn), QStringLiteral("Noto Sans"),
-                      QStringLiteral("Noto Sans Thai")});
+    font.setFamilies(
+        {QString::fromLatin1(entry->StandIn), QStringLiteral("Noto Sans"), QStringLiteral("Noto Sans Thai")});
     if (requested.pixelSize() > 0)
         font.setPixelSize(std::max(1, int(std::lround(requested.pixelSize() * entry->SizeFactor))));
     else if (requested.pointSizeF() > 0)

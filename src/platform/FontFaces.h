@@ -12,10 +12,10 @@ namespace vrk {
 // through one table to a Debian face and a size factor chosen by measurement
 // (widest date, bill, description and amount in their columns).
 struct FaceStandIn {
-    const char* Face;     // the face the program asks for
-    const char* StandIn;  // the face drawn instead
-    double SizeFactor;    // its size relative to the size asked for
-    int Stretch;          // its width in percent (QFont::setStretch)
+    const char* Face;    // the face the program asks for
+    const char* StandIn; // the face drawn instead
+    double SizeFactor;   // its size relative to the size asked for
+    int Stretch;         // its width in percent (QFont::setStretch)
 };
 
 // The table, for tests and the note of what was measured.

@@ -18,8 +18,7 @@ const QString kMask = QStringLiteral("999-9999;_");
 constexpr QChar kBlank = u'_';
 const QString kEmptyText = QStringLiteral("   -    ");
 
-const QString kInvalidInput =
-    QStringLiteral("Invalid input value.  Use escape key to abandon changes");
+const QString kInvalidInput = QStringLiteral("Invalid input value.  Use escape key to abandon changes");
 
 bool IsFocusLeavingTheWindow(Qt::FocusReason reason)
 {
@@ -30,8 +29,7 @@ bool IsFocusLeavingTheWindow(Qt::FocusReason reason)
 
 } // namespace
 
-TMaskEdit::TMaskEdit(QWidget* parent)
-    : QLineEdit(parent)
+TMaskEdit::TMaskEdit(QWidget* parent) : QLineEdit(parent)
 {
     setInputMask(kMask);
     connect(this, &QLineEdit::textChanged, this, &TMaskEdit::changed);
@@ -96,8 +94,8 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     const QString typed = event->text();
-    const bool character = !typed.isEmpty() && typed.front() >= u' '
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool character = !typed.isEmpty() && typed.front() >= u' ' &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (character && !(typed.size() == 1 && typed.front() >= u'0' && typed.front() <= u'9')) {
         Ui().Beep();
         return;
@@ -141,8 +139,8 @@ void TMaskEdit::RefuseLeaving()
 
 bool TMaskEdit::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_guardingClicks
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+    if (m_guardingClicks &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget && widget != this && widget->window() == window()) {
             event->accept();

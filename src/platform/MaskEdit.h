@@ -11,7 +11,7 @@ class TMaskEdit final : public QLineEdit {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMaskEdit)
 
-public:
+  public:
     explicit TMaskEdit(QWidget* parent = nullptr);
 
     // Eight characters, the "-" kept and a space in each empty position:
@@ -28,18 +28,18 @@ public:
     // All seven digits are there.
     bool IsComplete() const { return hasAcceptableInput(); }
 
-signals:
+  signals:
     // Every change of the text, by the user or by the program.
     void changed();
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void RefuseLeaving();
     bool AbandonsChanges(const QKeyEvent* key) const;
 

@@ -8,8 +8,8 @@ namespace vrk {
 
 bool NoPrinterInstalled(const QPrinter& printer)
 {
-    return printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty()
-        && printer.printerName().isEmpty();
+    return printer.outputFormat() == QPrinter::PdfFormat && printer.outputFileName().isEmpty() &&
+           printer.printerName().isEmpty();
 }
 
 std::unique_ptr<QPrinter> MakeRunPrinter()

@@ -25,17 +25,17 @@ std::unique_ptr<QPrinter> MakeRunPrinter();
 class TPrinter final {
     Q_DISABLE_COPY_MOVE(TPrinter)
 
-public:
+  public:
     explicit TPrinter(QPrinter& printer);
-    ~TPrinter();  // aborts a job left running
+    ~TPrinter(); // aborts a job left running
 
     void SetLandscape();
 
-    int PhysicalWidth() const;  // the whole sheet
+    int PhysicalWidth() const; // the whole sheet
     int PhysicalHeight() const;
-    int PageWidth() const;  // the printable area
+    int PageWidth() const; // the printable area
     int PageHeight() const;
-    int PhysicalOffsetX() const;  // sheet edge to printable area
+    int PhysicalOffsetX() const; // sheet edge to printable area
     int PhysicalOffsetY() const;
     int DpiX() const;
     int DpiY() const;
@@ -54,7 +54,7 @@ public:
     // produced: the printer's own abort where it has one; a PDF file is removed.
     void Abort();
 
-private:
+  private:
     QPrinter& m_printer;
     std::unique_ptr<QPainter> m_painter;
 };

@@ -18,17 +18,25 @@ namespace {
 QMessageBox::Icon ToQt(MsgIcon icon)
 {
     switch (icon) {
-    case MsgIcon::Error: return QMessageBox::Critical;
-    case MsgIcon::Warning: return QMessageBox::Warning;
-    case MsgIcon::Information: return QMessageBox::Information;
-    case MsgIcon::Question: return QMessageBox::Question;
-    case MsgIcon::None: break;
+    case MsgIcon::Error:
+        return QMessageBox::Critical;
+    case MsgIcon::Warning:
+        return QMessageBox::Warning;
+    case MsgIcon::Information:
+        return QMessageBox::Information;
+    case MsgIcon::Question:
+        return QMessageBox::Question;
+    case MsgIcon::None:
+        break;
     }
     return QMessageBox::NoIcon;
 }
 
 // Message boxes belong to the window the user works in.
-QWidget* BoxParent() { return QApplication::activeWindow(); }
+QWidget* BoxParent()
+{
+    return QApplication::activeWindow();
+}
 
 // Texts are shown as they are: a file name such as "a<b>x.vx" is no markup.
 // The standard buttons speak Thai, as on a Thai desktop.
@@ -96,7 +104,10 @@ void SetUpPrintSetupButtons(QPrintDialog& dialog)
 
 } // namespace
 
-QtUiServices::QtUiServices() { KeepNoSettings(); }
+QtUiServices::QtUiServices()
+{
+    KeepNoSettings();
+}
 
 void QtUiServices::PlainMessage(const QString& text)
 {
@@ -120,9 +131,12 @@ MsgAnswer QtUiServices::MessageBox(const QString& caption, const QString& text, 
     box.exec();
     // A box closed by its title bar or Esc answers Cancel.
     switch (box.standardButton(box.clickedButton())) {
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    default: return MsgAnswer::Cancel;
+    case QMessageBox::Yes:
+        return MsgAnswer::Yes;
+    case QMessageBox::No:
+        return MsgAnswer::No;
+    default:
+        return MsgAnswer::Cancel;
     }
 }
 
@@ -133,7 +147,10 @@ void QtUiServices::ErrorReport(const QString& text)
     box.exec();
 }
 
-void QtUiServices::Beep() { QApplication::beep(); }
+void QtUiServices::Beep()
+{
+    QApplication::beep();
+}
 
 std::optional<QString> QtUiServices::OpenFileName(QWidget* parent)
 {

@@ -6,7 +6,7 @@ namespace vrk {
 
 // The platform services on Qt's own message boxes and dialogs.
 class QtUiServices final : public IUiServices {
-public:
+  public:
     QtUiServices();
     void PlainMessage(const QString& text) override;
     MsgAnswer MessageBox(const QString& caption, const QString& text, MsgIcon icon,

@@ -14,8 +14,7 @@ namespace {
 constexpr int kNoLimit = 32767;
 } // namespace
 
-TSpinEdit::TSpinEdit(QWidget* parent)
-    : QSpinBox(parent)
+TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::changed);
 }
@@ -90,10 +89,10 @@ void TSpinEdit::fixup(QString& input) const
 void TSpinEdit::keyPressEvent(QKeyEvent* event)
 {
     const QString typed = event->text();
-    const bool character = !typed.isEmpty() && typed.front() >= u' '
-        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    const bool allowed = typed.size() == 1
-        && ((typed.front() >= u'0' && typed.front() <= u'9') || (typed.front() == u'-' && minimum() < 0));
+    const bool character = !typed.isEmpty() && typed.front() >= u' ' &&
+                           !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool allowed = typed.size() == 1 && ((typed.front() >= u'0' && typed.front() <= u'9') ||
+                                               (typed.front() == u'-' && minimum() < 0));
     if (character && !allowed) {
         Ui().Beep();
         return;
@@ -109,8 +108,8 @@ void TSpinEdit::focusInEvent(QFocusEvent* event)
     // matter. A click places the caret, and coming back from another window
     // keeps what was being typed.
     const auto reason = event->reason();
-    if (reason == Qt::OtherFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason
-        || reason == Qt::ShortcutFocusReason)
+    if (reason == Qt::OtherFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason)
         selectAll();
 }
 

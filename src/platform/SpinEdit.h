@@ -11,7 +11,7 @@ class TSpinEdit final : public QSpinBox {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TSpinEdit)
 
-public:
+  public:
     explicit TSpinEdit(QWidget* parent = nullptr);
 
     int MinValue() const { return minimum(); }
@@ -28,11 +28,11 @@ public:
     // Clamps into the range.
     void SetValue(int value);
 
-signals:
+  signals:
     // Every change of the text, by the user or by the program.
     void changed();
 
-protected:
+  protected:
     QValidator::State validate(QString& input, int& pos) const override;
     int valueFromText(const QString& text) const override;
     QString textFromValue(int value) const override;

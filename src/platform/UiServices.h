@@ -25,7 +25,7 @@ struct ReportFont {
 // The platform services that ask or tell the user something. Windows call them
 // through Ui(); tests install a recording double that answers from a queue.
 class IUiServices {
-public:
+  public:
     virtual ~IUiServices() = default;
 
     // The simple message box: the application title as caption, the text, OK, no icon.

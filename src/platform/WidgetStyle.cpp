@@ -14,8 +14,8 @@ void FitLabelText(QLabel* label, int smallestPixels)
 {
     QFont font = label->font();
     font.setPixelSize(QFontInfo(font).pixelSize());
-    while (font.pixelSize() > smallestPixels
-           && QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
+    while (font.pixelSize() > smallestPixels &&
+           QFontMetrics(font).horizontalAdvance(label->text()) > label->width())
         font.setPixelSize(font.pixelSize() - 1);
     label->setFont(font);
     label->resize(label->width(), std::max(label->height(), QFontMetrics(font).height()));

@@ -17,22 +17,12 @@ int Nearest(double x)
 
 std::array<int, 13> ColumnRule(int width)
 {
-    const int g = width - 1;  // last pixel column
-    const int h = g / 2;      // the middle
+    const int g = width - 1; // last pixel column
+    const int h = g / 2;     // the middle
     const double u = h / 71.0;
     auto units = [u](int n) { return Nearest(n * u); };
-    return {0,
-            units(10),
-            units(18),
-            h - units(33),
-            h - units(22),
-            h - units(11),
-            h,
-            h + units(10),
-            h + units(18),
-            g - units(33),
-            g - units(22),
-            g - units(11),
+    return {0, units(10),     units(18),     h - units(33), h - units(22), h - units(11),
+            h, h + units(10), h + units(18), g - units(33), g - units(22), g - units(11),
             g};
 }
 
@@ -58,8 +48,8 @@ int PageCountFor(int countRcp, int countPmt, int linesPerPage)
     return n / linesPerPage + (n % linesPerPage > 0 ? 1 : 0);
 }
 
-TReportLayout ComputeLayout(const PrinterMetrics& m, int screenPpi, int lineHeightScr,
-                            int countRcp, int countPmt)
+TReportLayout ComputeLayout(const PrinterMetrics& m, int screenPpi, int lineHeightScr, int countRcp,
+                            int countPmt)
 {
     TReportLayout l;
     l.PaperWidthScr = PrinterToScreen(m.PhysicalWidth, m.DpiX, screenPpi);

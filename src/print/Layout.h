@@ -24,11 +24,11 @@ struct TReportLayout {
 
 // What CalcLayout reads from the printer (landscape), in printer pixels.
 struct PrinterMetrics {
-    int PhysicalWidth = 0;   // whole sheet
+    int PhysicalWidth = 0; // whole sheet
     int PhysicalHeight = 0;
-    int PageWidth = 0;       // printable area
+    int PageWidth = 0; // printable area
     int PageHeight = 0;
-    int OffsetX = 0;         // sheet edge to printable area
+    int OffsetX = 0; // sheet edge to printable area
     int OffsetY = 0;
     int DpiX = 0;
     int DpiY = 0;
@@ -55,7 +55,7 @@ int PageCountFor(int countRcp, int countPmt, int linesPerPage);
 
 // Every field of the layout from the printer's metrics, the screen's pixels
 // per inch and the report font's line height on the screen.
-TReportLayout ComputeLayout(const PrinterMetrics& m, int screenPpi, int lineHeightScr,
-                            int countRcp, int countPmt);
+TReportLayout ComputeLayout(const PrinterMetrics& m, int screenPpi, int lineHeightScr, int countRcp,
+                            int countPmt);
 
 } // namespace vrk

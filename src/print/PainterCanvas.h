@@ -12,7 +12,7 @@ namespace vrk {
 // and switches the painter's pen between text colour and black rules; it
 // assumes nobody else changes that pen while the canvas is in use.
 class PainterCanvas final : public ReportCanvas {
-public:
+  public:
     PainterCanvas(QPainter& painter, const QColor& textColour);
 
     void DrawText(const QRect& r, int alignment, const QString& text) override;
@@ -21,14 +21,14 @@ public:
     void SetTextColor(const QColor& colour) override;
     QColor TextColor() const override { return m_textColour; }
 
-private:
+  private:
     enum class PenUse { None, Text, Rule };
 
     QPainter& m_painter;
     QColor m_textColour;
     int m_penWidth = 1;
-    int m_ruleScale = 1;  // device pixels per rule pixel
-    PenUse m_penUse = PenUse::None;  // what the painter's pen is set up for now
+    int m_ruleScale = 1;            // device pixels per rule pixel
+    PenUse m_penUse = PenUse::None; // what the painter's pen is set up for now
 };
 
 } // namespace vrk

@@ -18,8 +18,8 @@ void TfrmMain::spbPreviewClick()
         // Owned by nothing: freed when it closes, and also when showing fails.
         const auto preview = std::make_unique<TfrmPreview>(child->Doc);
         frmPreview = preview.get();
-        preview->setWindowTitle(QStringLiteral("ตัวอย่างก่อนพิมพ์แฟ้ม ")
-                                + QString::fromStdString(child->Doc.FileName()));
+        preview->setWindowTitle(QStringLiteral("ตัวอย่างก่อนพิมพ์แฟ้ม ") +
+                                QString::fromStdString(child->Doc.FileName()));
         preview->setWindowState(Qt::WindowMaximized);
         preview->exec();
     });

@@ -2,16 +2,16 @@
 #include "app/Guard.h"
 #include "app/Vrku.h"
 #include "docwin/VrkChild.h"
-#include "print/ReportJob.h"
 #include "platform/Printer.h"
+#include "print/ReportJob.h"
 #include "print/VrkPrint.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
-#include <QPrinter>
 #include <QLabel>
+#include <QPrinter>
 
 namespace vrk {
 

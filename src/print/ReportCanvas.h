@@ -10,7 +10,7 @@ namespace vrk {
 // The drawing surface of the report page: paper, preview and tests each supply
 // one, so the page itself is drawn by one routine.
 class ReportCanvas {
-public:
+  public:
     virtual ~ReportCanvas() = default;
 
     // One line of text in r (r.right() is the last pixel column inside), with

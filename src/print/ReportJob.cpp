@@ -26,15 +26,13 @@ QFont PrinterFontOf(const QFont& screenFont, int screenPpi)
 
 } // namespace
 
-ReportJob PrepareReport(QPrinter& qprinter, const TVrkObj& doc, const ReportFont& reportFont,
-                        int screenPpi)
+ReportJob PrepareReport(QPrinter& qprinter, const TVrkObj& doc, const ReportFont& reportFont, int screenPpi)
 {
     TPrinter printer(qprinter);
     printer.SetLandscape();
-    const PrinterMetrics metrics{printer.PhysicalWidth(),   printer.PhysicalHeight(),
-                                 printer.PageWidth(),       printer.PageHeight(),
-                                 printer.PhysicalOffsetX(), printer.PhysicalOffsetY(),
-                                 printer.DpiX(),            printer.DpiY()};
+    const PrinterMetrics metrics{
+        printer.PhysicalWidth(),   printer.PhysicalHeight(),  printer.PageWidth(), printer.PageHeight(),
+        printer.PhysicalOffsetX(), printer.PhysicalOffsetY(), printer.DpiX(),      printer.DpiY()};
     const QFont font = StandInFont(reportFont.Font);
     // The font's full line height on the screen, as a line of report text occupies it.
     const int lineHeightScr = QFontMetrics(font).height();

@@ -34,14 +34,17 @@ int TotalsLine(int linesPerPage)
 Currency MoneyValue(const TVrkObj& doc, TEntryKind kind, int n, int column)
 {
     switch (column) {
-    case 4: return doc.GetAmount(kind, n);
-    case 5: return doc.GetVat(kind, n);
-    default: return doc.GetTotal(kind, n);
+    case 4:
+        return doc.GetAmount(kind, n);
+    case 5:
+        return doc.GetVat(kind, n);
+    default:
+        return doc.GetTotal(kind, n);
     }
 }
 
-void DrawEntryLine(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc,
-                   TEntryKind kind, int n, int line)
+void DrawEntryLine(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc, TEntryKind kind, int n,
+                   int line)
 {
     const int x = kind == ekRcp ? 0 : kPmtHalf;
     auto cell = [&](int column) { return QString::fromStdString(doc.GetCellText(kind, n, column)); };
@@ -64,8 +67,8 @@ void DrawEntryLine(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& d
     }
 }
 
-void DrawHalf(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc, TEntryKind kind,
-              int count, int linesPerPage, int page)
+void DrawHalf(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc, TEntryKind kind, int count,
+              int linesPerPage, int page)
 {
     const long long first = static_cast<long long>(page - 1) * linesPerPage;
     for (int i = 1; i <= linesPerPage; ++i) {
@@ -88,13 +91,13 @@ ReportMedium PreviewMedium(const TReportLayout& layout)
     return {layout.OffsetXScr, layout.OffsetYScr, layout.LineHeightScr, layout.ColScr, 2, true};
 }
 
-void DrawPageHeader(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc,
-                    int linesPerPage, int page, int pageCount)
+void DrawPageHeader(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc, int linesPerPage,
+                    int page, int pageCount)
 {
     QString right = QString::fromStdString(doc.GetHeaderRight());
     if (doc.GetPrintPageNo())
-        right += QLatin1Char(' ') + QString::number(page) + QStringLiteral(" / ")
-                 + QString::number(pageCount);
+        right +=
+            QLatin1Char(' ') + QString::number(page) + QStringLiteral(" / ") + QString::number(pageCount);
     Text(canvas, m, 1, 0, 12, kLeft, QString::fromStdString(doc.GetHeaderLeft()));
     Text(canvas, m, 1, 0, 12, kCentre, QString::fromStdString(doc.GetHeaderCenter()));
     Text(canvas, m, 1, 0, 12, kRight, right);
@@ -103,8 +106,8 @@ void DrawPageHeader(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& 
     Text(canvas, m, 2, 6, 12, kCentre, QStringLiteral("รายจ่าย"));
 
     static const QString headings[6] = {
-        QStringLiteral("วว-ดด-ปป"),  QStringLiteral("เลขที่"), QStringLiteral("รายการ"),
-        QStringLiteral("จำนวนเงิน"), QStringLiteral("ภาษี"),   QStringLiteral("รวมเงิน"),
+        QStringLiteral("วว-ดด-ปป"), QStringLiteral("เลขที่"), QStringLiteral("รายการ"),
+        QStringLiteral("จำนวนเงิน"), QStringLiteral("ภาษี"),  QStringLiteral("รวมเงิน"),
     };
     for (int half : {0, kPmtHalf})
         for (int c = 0; c < 6; ++c)
@@ -118,8 +121,8 @@ void DrawPageHeader(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& 
     }
 }
 
-void DrawPageEntries(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc,
-                     int linesPerPage, int page)
+void DrawPageEntries(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc, int linesPerPage,
+                     int page)
 {
     if (page < 1 || linesPerPage < 1)
         return;
@@ -127,8 +130,7 @@ void DrawPageEntries(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj&
     DrawHalf(canvas, m, doc, ekPmt, doc.CountPmt(), linesPerPage, page);
 }
 
-void DrawPageTotals(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc,
-                    int linesPerPage)
+void DrawPageTotals(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc, int linesPerPage)
 {
     const std::array<std::string, 6> totals = doc.TotalsText();
     static constexpr int kStart[6] = {3, 4, 5, 9, 10, 11};
@@ -147,8 +149,8 @@ void DrawPageFrame(ReportCanvas& canvas, const ReportMedium& m, int linesPerPage
     auto down = [&](int i, int fromLine, int toLine) {
         canvas.DrawLine(QPoint(x(i), y(fromLine)), QPoint(x(i), y(toLine)));
     };
-    const int bottom = linesPerPage + 4;  // under the last entry line
-    const int under = linesPerPage + 5;   // under the totals
+    const int bottom = linesPerPage + 4; // under the last entry line
+    const int under = linesPerPage + 5;  // under the totals
 
     canvas.SetPenWidth(1);
     for (int line : {2, 3, 4, bottom})
@@ -166,8 +168,8 @@ void DrawPageFrame(ReportCanvas& canvas, const ReportMedium& m, int linesPerPage
     down(12, 2, under);
 }
 
-void DrawPage(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc, int linesPerPage,
-              int page, int pageCount)
+void DrawPage(ReportCanvas& canvas, const ReportMedium& m, const TVrkObj& doc, int linesPerPage, int page,
+              int pageCount)
 {
     DrawPageHeader(canvas, m, doc, linesPerPage, page, pageCount);
     DrawPageEntries(canvas, m, doc, linesPerPage, page);

@@ -36,23 +36,22 @@ ReportMedium PreviewMedium(const TReportLayout& layout);
 // Page header (with " page / count" when the document asks for page numbers),
 // section titles, column headings and, when page == pageCount, the two
 // totals labels.
-void DrawPageHeader(ReportCanvas& canvas, const ReportMedium& medium, const TVrkObj& doc,
-                    int linesPerPage, int page, int pageCount);
+void DrawPageHeader(ReportCanvas& canvas, const ReportMedium& medium, const TVrkObj& doc, int linesPerPage,
+                    int page, int pageCount);
 
 // The entry lines of the page: receipts in the left half, then payments in
 // the right half. Touches only this page's entries. Nothing for page < 1.
-void DrawPageEntries(ReportCanvas& canvas, const ReportMedium& medium, const TVrkObj& doc,
-                     int linesPerPage, int page);
+void DrawPageEntries(ReportCanvas& canvas, const ReportMedium& medium, const TVrkObj& doc, int linesPerPage,
+                     int page);
 
 // The six totals on the totals line, in the current text colour.
-void DrawPageTotals(ReportCanvas& canvas, const ReportMedium& medium, const TVrkObj& doc,
-                    int linesPerPage);
+void DrawPageTotals(ReportCanvas& canvas, const ReportMedium& medium, const TVrkObj& doc, int linesPerPage);
 
 // The rules, pen 1 and 2 for the middle divider; leaves the pen at 1.
 void DrawPageFrame(ReportCanvas& canvas, const ReportMedium& medium, int linesPerPage);
 
 // A whole page: header, entries, totals (last page with entries only), rules.
-void DrawPage(ReportCanvas& canvas, const ReportMedium& medium, const TVrkObj& doc,
-              int linesPerPage, int page, int pageCount);
+void DrawPage(ReportCanvas& canvas, const ReportMedium& medium, const TVrkObj& doc, int linesPerPage,
+              int page, int pageCount);
 
 } // namespace vrk

@@ -3,8 +3,8 @@
 #include "platform/WidgetStyle.h"
 
 #include "model/Cp874.h"
-#include "platform/UiServices.h"
 #include "platform/FontFaces.h"
+#include "platform/UiServices.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -27,7 +27,7 @@ namespace {
 // undefined byte of a file reads as is let through, so that such a text can
 // still be edited.
 class HeaderTextValidator final : public QValidator {
-public:
+  public:
     using QValidator::QValidator;
     State validate(QString& input, int& /*pos*/) const override
     {
@@ -60,7 +60,7 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int top)
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(name);
     edit->setGeometry(64, top, 185, 22);
-    edit->setMaxLength(50);  // the document's header fields hold 50 characters
+    edit->setMaxLength(50); // the document's header fields hold 50 characters
     edit->setValidator(new HeaderTextValidator(edit));
     // A refused character, or one too many, beeps.
     QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { Ui().Beep(); });

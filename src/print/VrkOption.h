@@ -17,7 +17,7 @@ class TfrmVrkOption final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmVrkOption)
 
-public:
+  public:
     explicit TfrmVrkOption(QWidget* parent = nullptr);
     ~TfrmVrkOption() override;
 
@@ -32,7 +32,7 @@ public:
     QLineEdit* edtRight = nullptr;
     QCheckBox* chkPrintPage = nullptr;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 

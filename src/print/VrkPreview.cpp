@@ -28,8 +28,7 @@ namespace {
 
 const QColor kBackground(128, 128, 128);
 
-QToolButton* FlatButton(QWidget* parent, const char* name, int left, const char* icon,
-                        const char* hint)
+QToolButton* FlatButton(QWidget* parent, const char* name, int left, const char* icon, const char* hint)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
@@ -54,12 +53,11 @@ QFrame* RaisedLine(QWidget* parent, const char* name, QFrame::Shape shape)
 
 } // namespace
 
-TfrmPreview::TfrmPreview(const TVrkObj& doc, QWidget* parent)
-    : QDialog(parent), m_doc(doc)
+TfrmPreview::TfrmPreview(const TVrkObj& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
 {
     setObjectName("frmPreview");
-    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
     setFont(SpecifiedPixelFont(QStringLiteral("MS Sans Serif"), 11));
 
     auto* layout = new QVBoxLayout(this);
@@ -78,7 +76,7 @@ TfrmPreview::TfrmPreview(const TVrkObj& doc, QWidget* parent)
     StatusBar1->addWidget(panel);
     layout->addWidget(StatusBar1);
 
-    resize(640, 480);  // the size it returns to when no longer maximised
+    resize(640, 480); // the size it returns to when no longer maximised
 }
 
 TfrmPreview::~TfrmPreview()
@@ -169,8 +167,7 @@ void TfrmPreview::DrawSheet(ReportCanvas& canvas)
 void TfrmPreview::DrawPageHeader(ReportCanvas& canvas)
 {
     const TReportLayout& layout = frmMain->Layout;
-    vrk::DrawPageHeader(canvas, PreviewMedium(layout), m_doc, layout.LinesPerPage, CurPage,
-                        PageTotal);
+    vrk::DrawPageHeader(canvas, PreviewMedium(layout), m_doc, layout.LinesPerPage, CurPage, PageTotal);
 }
 
 void TfrmPreview::DrawPageBody(ReportCanvas& canvas, int page)

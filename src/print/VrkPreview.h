@@ -21,7 +21,7 @@ class TfrmPreview final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmPreview)
 
-public:
+  public:
     // doc is the active document; it must outlive the window.
     explicit TfrmPreview(const TVrkObj& doc, QWidget* parent = nullptr);
     ~TfrmPreview() override;
@@ -34,7 +34,7 @@ public:
     QToolButton* spbFont = nullptr;
     QToolButton* spbPrint = nullptr;
     QToolButton* spbClose = nullptr;
-    QWidget* pbx = nullptr;  // the sheet of paper
+    QWidget* pbx = nullptr; // the sheet of paper
     QFrame* bvlTop = nullptr;
     QFrame* bvlLeft = nullptr;
 
@@ -56,24 +56,24 @@ public:
     void DrawPageTotals(ReportCanvas& canvas);
     void DrawPageFrame(ReportCanvas& canvas);
 
-public slots:
+  public slots:
     void spbBackClick();
     void spbNextClick();
     void spbFontClick();
     void spbPrintClick();
     void spbCloseClick();
 
-protected:
+  protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void BuildToolBar();
     void BuildScrollBox();
 
     const TVrkObj& m_doc;
-    QWidget* m_sheetArea = nullptr;  // what ScrollBox1 scrolls: the sheet and the two bevels
+    QWidget* m_sheetArea = nullptr; // what ScrollBox1 scrolls: the sheet and the two bevels
     bool m_activated = false;
 };
 

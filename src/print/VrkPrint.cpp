@@ -1,7 +1,7 @@
 #include "VrkPrint.h"
 
-#include "platform/WidgetStyle.h"
 #include "platform/FontFaces.h"
+#include "platform/WidgetStyle.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -76,7 +76,8 @@ void TFileNameLabel::paintEvent(QPaintEvent* /*event*/)
 {
     QPainter painter(this);
     painter.setFont(font());
-    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    painter.setPen(
+        palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
     painter.drawText(contentsRect(), static_cast<int>(alignment()), Shown());
 }
 
@@ -106,8 +107,7 @@ TfrmPrint::TfrmPrint(QWidget* parent) : QDialog(parent), lblFile(new TFileNameLa
     FitLabelText(Label3, 9);
     Label1 = new QLabel(QStringLiteral("พิมพ์แฟ้ม"), this);
     PlaceLabel(Label1, "Label1", 25, 19);
-    Label2 = new QLabel(
-        QStringLiteral("<<<  เปิดเครื่องพิมพ์ให้เรียบร้อย แล้วคลิกปุ่ม   ตกลง  >>>"), this);
+    Label2 = new QLabel(QStringLiteral("<<<  เปิดเครื่องพิมพ์ให้เรียบร้อย แล้วคลิกปุ่ม   ตกลง  >>>"), this);
     PlaceLabel(Label2, "Label2", 108, 20, &noteFont, Qt::black);
     FitLabelText(Label2, 9);
 

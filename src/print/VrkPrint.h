@@ -14,12 +14,12 @@ class TFileNameLabel final : public QLabel {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TFileNameLabel)
 
-public:
+  public:
     explicit TFileNameLabel(QWidget* parent = nullptr);
     // What the label shows of its text at its present width.
     QString Shown() const;
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
@@ -29,16 +29,16 @@ class TfrmPrint final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmPrint)
 
-public:
+  public:
     explicit TfrmPrint(QWidget* parent = nullptr);
     ~TfrmPrint() override;
 
-    TFileNameLabel* lblFile = nullptr;  // the document's file, set before each showing
+    TFileNameLabel* lblFile = nullptr; // the document's file, set before each showing
     QPushButton* btnOK = nullptr;
     QPushButton* btnCancel = nullptr;
-    QLabel* Label3 = nullptr;  // the paper it suits
-    QLabel* Label1 = nullptr;  // "print file"
-    QLabel* Label2 = nullptr;  // make the printer ready
+    QLabel* Label3 = nullptr; // the paper it suits
+    QLabel* Label1 = nullptr; // "print file"
+    QLabel* Label2 = nullptr; // make the printer ready
 };
 
 extern TfrmPrint* frmPrint;

@@ -36,7 +36,8 @@ Outcome Program(const QString& program, const QStringList& args)
     process.start(program, args);
     EXPECT_TRUE(process.waitForFinished(240000)) << program.toStdString();
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+            QString::fromUtf8(process.readAllStandardOutput()),
+            QString::fromUtf8(process.readAllStandardError())};
 }
 
 Outcome Vrk(const QStringList& args)
@@ -50,8 +51,8 @@ Currency Baht(double value)
 }
 
 const char* const kDescriptions[] = {
-    "ขายสินค้าหน้าร้าน", "ค่าไฟฟ้าประจำเดือน", "ค่าน้ำประปา", "ปู่ผู้ใหญ่ฝั่งฟ้า", "ที่ปรึกษาญี่ปุ่น",
-    "น้ำมันเชื้อเพลิง", "ค่าเช่าสำนักงานเดือนธันวา",
+    "ขายสินค้าหน้าร้าน", "ค่าไฟฟ้าประจำเดือน",      "ค่าน้ำประปา", "ปู่ผู้ใหญ่ฝั่งฟ้า", "ที่ปรึกษาญี่ปุ่น",
+    "น้ำมันเชื้อเพลิง",   "ค่าเช่าสำนักงานเดือนธันวา",
 };
 
 // A month of receipts and payments with amounts in the millions.
@@ -99,7 +100,8 @@ struct Word {
 
 std::vector<Word> Words(const QString& pdf)
 {
-    const Outcome run = Program(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")});
+    const Outcome run =
+        Program(QStringLiteral("pdftotext"), {QStringLiteral("-bbox-layout"), pdf, QStringLiteral("-")});
     std::vector<Word> words;
     QXmlStreamReader xml(run.Out);
     int page = 0;
@@ -112,8 +114,12 @@ std::vector<Word> Words(const QString& pdf)
         if (xml.name() != QLatin1String("word"))
             continue;
         const auto a = xml.attributes();
-        Word w{a.value("xMin").toDouble(), a.value("yMin").toDouble(), a.value("xMax").toDouble(),
-               a.value("yMax").toDouble(), {}, page};
+        Word w{a.value("xMin").toDouble(),
+               a.value("yMin").toDouble(),
+               a.value("xMax").toDouble(),
+               a.value("yMax").toDouble(),
+               {},
+               page};
         w.Text = xml.readElementText();
         words.push_back(w);
     }
@@ -121,7 +127,7 @@ std::vector<Word> Words(const QString& pdf)
 }
 
 class CommandLineTest : public ::testing::Test {
-protected:
+  protected:
     QString Path(const QString& name) const { return m_dir.filePath(name); }
     QString SavedMonth()
     {
@@ -167,7 +173,7 @@ TEST_F(CommandLineTest, PrintPdfDrawsEveryTextInsideItsColumn)
     for (const Word& w : words) {
         const double middle = (w.YMin + w.YMax) / 2;
         if (middle < y(3) || middle > y(job.Layout.LinesPerPage + 5))
-            continue;  // the page header spans the page
+            continue; // the page header spans the page
         ++checked;
         bool inside = false;
         for (int i = 0; i < 12 && !inside; ++i)
@@ -188,10 +194,22 @@ TEST_F(CommandLineTest, PrintPdfTextLayerGivesBackTheThaiTexts)
 {
     const QString pdf = Path(QStringLiteral("month.pdf"));
     ASSERT_EQ(Vrk({QStringLiteral("--print-pdf"), SavedMonth(), pdf}).Exit, 0);
-    const QString text = Normalised(Program(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).Out);
-    QStringList expected = {"ร้านค้าตัวอย่าง จำกัด", "บัญชีรายรับ-รายจ่าย ประจำวัน", "เดือน ธันวาคม 2569",
-                            "รายรับ", "รายจ่าย", "วว-ดด-ปป", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี",
-                            "รวมเงิน", "รวมทั้งหมด", "-99,999,999.99", "2,507,305.84"};
+    const QString text = Normalised(
+        Program(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).Out);
+    QStringList expected = {"ร้านค้าตัวอย่าง จำกัด",
+                            "บัญชีรายรับ-รายจ่าย ประจำวัน",
+                            "เดือน ธันวาคม 2569",
+                            "รายรับ",
+                            "รายจ่าย",
+                            "วว-ดด-ปป",
+                            "เลขที่",
+                            "รายการ",
+                            "จำนวนเงิน",
+                            "ภาษี",
+                            "รวมเงิน",
+                            "รวมทั้งหมด",
+                            "-99,999,999.99",
+                            "2,507,305.84"};
     for (const char* d : kDescriptions)
         expected << QString::fromUtf8(d);
     for (const QString& e : expected)
@@ -214,12 +232,15 @@ TEST_F(CommandLineTest, ErrorsSayWhatIsWrongAndLeaveNoPdf)
         const char* Name;
         QStringList Args;
         int Exit;
-        const char* Says;  // in the message
+        const char* Says; // in the message
     };
     const Case cases[] = {
         {"not a document", {"--print-pdf", notDocument, out}, 1, "ไม่ใช่แฟ้มข้อมูลของ โปรแกรม VRK"},
         {"missing document", {"--print-pdf", Path("missing.vx"), out}, 1, "ไม่สามารถเปิดแฟ้ม"},
-        {"output folder missing", {"--print-pdf", month, Path("no/such/folder/out.pdf")}, 1, "ไม่สามารถเขียนแฟ้ม"},
+        {"output folder missing",
+         {"--print-pdf", month, Path("no/such/folder/out.pdf")},
+         1,
+         "ไม่สามารถเขียนแฟ้ม"},
         {"font too large", {"--print-pdf", month, out, "--size", "400"}, 1, "ตัวอักษรใหญ่เกินไป"},
         {"no files", {"--print-pdf"}, 2, "วิธีใช้"},
         {"one file", {"--print-pdf", month}, 2, "วิธีใช้"},

@@ -18,7 +18,7 @@ using testing_support::AppFixture;
 using testing_support::SampleEntry;
 
 class DocumentCommandsTest : public AppFixture {
-protected:
+  protected:
     void TearDown() override
     {
         ResetServices();
@@ -56,7 +56,7 @@ TEST_F(DocumentCommandsTest, NewNumbersByTheWindowsOpen)
     frmMain->Children().first()->CloseWithoutQuestion();
     QApplication::processEvents();
     frmMain->spbNewClick();
-    EXPECT_EQ(frmMain->ActiveChild()->windowTitle(), "Untitled - 3");  // two others open
+    EXPECT_EQ(frmMain->ActiveChild()->windowTitle(), "Untitled - 3"); // two others open
     EXPECT_EQ(frmMain->PanelText(0), "รายรับ");
     EXPECT_EQ(frmMain->PanelText(1), "0 / 0");
     EXPECT_EQ(frmMain->PanelText(2), "รายจ่าย");
@@ -97,7 +97,7 @@ TEST_F(DocumentCommandsTest, OpenRefusesAFileAlreadyOpenOrNotADocument)
     EXPECT_EQ(m_ui.PlainMessages(),
               std::vector<QString>{"แฟ้ม " + TempPath("short.vx") + " ไม่ใช่แฟ้มข้อมูลของ โปรแกรม VRK"});
 
-    m_ui.QueueOpenName(std::nullopt);  // cancelled
+    m_ui.QueueOpenName(std::nullopt); // cancelled
     frmMain->spbOpenClick();
     EXPECT_EQ(frmMain->Children().size(), 1);
 }
@@ -110,9 +110,13 @@ struct OtherNameCase {
     QString (*otherName)(const QString& dir, const QString& path);
 };
 
-void PrintTo(const OtherNameCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const OtherNameCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class OpenUnderAnotherName : public DocumentCommandsTest, public testing::WithParamInterface<OtherNameCase> {};
+class OpenUnderAnotherName : public DocumentCommandsTest,
+                             public testing::WithParamInterface<OtherNameCase> {};
 
 TEST_P(OpenUnderAnotherName, IsRefusedAsAlreadyOpen)
 {
@@ -139,7 +143,8 @@ const OtherNameCase kOtherNames[] = {
     {"HardLink",
      [](const QString& dir, const QString& path) {
          const QString link = dir + "/hard.vx";
-         return ::link(path.toLocal8Bit().constData(), link.toLocal8Bit().constData()) == 0 ? link : QString();
+         return ::link(path.toLocal8Bit().constData(), link.toLocal8Bit().constData()) == 0 ? link
+                                                                                            : QString();
      }},
     {"DotSegments",
      [](const QString& dir, const QString&) {
@@ -237,17 +242,21 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsWithoutDocumentDoNothing)
 // space of a disk: the volume of a missing folder cannot be asked.
 struct MissingFolderCase {
     const char* name;
-    const char* target;  // below the test's folder
-    int error;           // the system's reason shown
+    const char* target; // below the test's folder
+    int error;          // the system's reason shown
 };
 
-void PrintTo(const MissingFolderCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MissingFolderCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
-class SaveIntoAMissingFolder : public DocumentCommandsTest, public testing::WithParamInterface<MissingFolderCase> {};
+class SaveIntoAMissingFolder : public DocumentCommandsTest,
+                               public testing::WithParamInterface<MissingFolderCase> {};
 
 TEST_P(SaveIntoAMissingFolder, SaysSoAndKeepsTheDocument)
 {
-    QFile plain(TempPath("plain"));  // a file where a folder should be
+    QFile plain(TempPath("plain")); // a file where a folder should be
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     TfrmChild* child = NewDocument();
@@ -256,12 +265,13 @@ TEST_P(SaveIntoAMissingFolder, SaysSoAndKeepsTheDocument)
     m_ui.QueueSaveName(target);
     frmMain->MenuAction("Saveas1")->trigger();
 
-    EXPECT_TRUE(m_ui.PlainMessages().empty());  // not "larger than the free space"
+    EXPECT_TRUE(m_ui.PlainMessages().empty()); // not "larger than the free space"
     EXPECT_EQ(m_ui.BeepCount(), 0);
     ASSERT_EQ(m_ui.ErrorReports().size(), 1u);
     const QString report = m_ui.ErrorReports()[0];
     EXPECT_TRUE(report.contains(target)) << report.toStdString();
-    EXPECT_TRUE(report.contains(QString::fromLocal8Bit(std::strerror(GetParam().error)))) << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromLocal8Bit(std::strerror(GetParam().error))))
+        << report.toStdString();
     EXPECT_EQ(child->windowTitle(), "Untitled - 1");
     EXPECT_EQ(child->Doc.FileName(), "");
     EXPECT_TRUE(child->Doc.Modified());
@@ -280,7 +290,7 @@ TEST_F(DocumentCommandsTest, WriteErrorIsReportedAndDocumentKept)
 {
     TfrmChild* child = NewDocument();
     child->Doc.AddRcp(SampleEntry(1, "a"));
-    QFile plain(TempPath("plain"));  // a file where a folder should be
+    QFile plain(TempPath("plain")); // a file where a folder should be
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     m_ui.QueueSaveName(TempPath("plain/x.vx"));

@@ -48,14 +48,17 @@ TEST_F(MainWindowTest, StartsWithEmptyStatusBarAndThreeMenus)
 
 TEST_F(MainWindowTest, ToolButtonsStandWhereUsersExpectThem)
 {
-    struct Button { const char* name; int x; const char* hint; };
+    struct Button {
+        const char* name;
+        int x;
+        const char* hint;
+    };
     const Button buttons[] = {
-        {"spbNew", 4, "แฟ้มใหม่"}, {"spbOpen", 28, "เปิดแฟ้ม"}, {"spbSave", 52, "บันทึก"},
-        {"spbPrint", 88, "พิมพ์"}, {"spbPreview", 112, "ดูก่อนพิมพ์"},
-        {"spbPrintSetup", 136, "ตั้งเครื่องพิมพ์"}, {"spbExit", 172, "เลิกงาน"},
-        {"spbOption", 208, "กำหนด"}, {"spbFont", 232, "ตัวอักษร"}, {"spbCascade", 268, "เรียงซ้อน"},
-        {"spbTile", 292, "เรียงแถว"}, {"spbAdd", 328, "เพิ่ม"}, {"spbInsert", 352, "แทรก"},
-        {"spbEdit", 376, "แก้ไข"}, {"spbDelete", 400, "ลบ"},
+        {"spbNew", 4, "แฟ้มใหม่"},        {"spbOpen", 28, "เปิดแฟ้ม"},      {"spbSave", 52, "บันทึก"},
+        {"spbPrint", 88, "พิมพ์"},        {"spbPreview", 112, "ดูก่อนพิมพ์"}, {"spbPrintSetup", 136, "ตั้งเครื่องพิมพ์"},
+        {"spbExit", 172, "เลิกงาน"},     {"spbOption", 208, "กำหนด"},    {"spbFont", 232, "ตัวอักษร"},
+        {"spbCascade", 268, "เรียงซ้อน"}, {"spbTile", 292, "เรียงแถว"},    {"spbAdd", 328, "เพิ่ม"},
+        {"spbInsert", 352, "แทรก"},     {"spbEdit", 376, "แก้ไข"},       {"spbDelete", 400, "ลบ"},
     };
     for (const Button& b : buttons) {
         QToolButton* button = frmMain->ToolButton(b.name);
@@ -114,7 +117,7 @@ TEST_F(MainWindowTest, TheDocumentAskedAboutComesToTheFront)
     first->Doc.SetModified(true);
     third->Doc.SetModified(true);
     first->parentWidget()->showMinimized();
-    NewDocument();  // the active window is none of them
+    NewDocument(); // the active window is none of them
 
     QList<TfrmChild*> inFront;
     m_ui.OnMessage = [&](const FakeUi::Call&) {
@@ -147,7 +150,7 @@ TEST_F(MainWindowTest, QuitWithoutDocumentsEndsAtOnce)
 
 TEST_F(MainWindowTest, TileStacksWindowsAtFullWidth)
 {
-    frmMain->spbTileClick();  // nothing to arrange
+    frmMain->spbTileClick(); // nothing to arrange
     NewDocument();
     NewDocument();
     frmMain->spbTileClick();
@@ -166,14 +169,17 @@ TEST_F(MainWindowTest, TileStacksWindowsAtFullWidth)
 
 struct PlacementCase {
     const char* name;
-    QSize frame;   // the main window's size
+    QSize frame; // the main window's size
     int windows;
 };
 
-void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const PlacementCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class WindowPlacement : public AppFixture, public testing::WithParamInterface<PlacementCase> {
-protected:
+  protected:
     void SetUp() override
     {
         AppFixture::SetUp();

@@ -1,11 +1,11 @@
 #include "support/AppFixture.h"
 
 #include <QImage>
-#include <QMdiSubWindow>
 #include <QMdiArea>
-#include <QToolButton>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "model/FileAccess.h"
 
@@ -16,13 +16,13 @@ using testing_support::AppFixture;
 using testing_support::SampleEntry;
 
 class DocumentWindowTest : public AppFixture {
-protected:
+  protected:
     // A document of five receipts and two payments, shown and focused.
     TfrmChild* FiveAndTwo()
     {
-        TfrmChild* child = DocumentWith(
-            {SampleEntry(1, "a"), SampleEntry(2, "b"), SampleEntry(3, "c"), SampleEntry(4, "d"), SampleEntry(5, "e")},
-            {SampleEntry(6, "f"), SampleEntry(7, "g")});
+        TfrmChild* child = DocumentWith({SampleEntry(1, "a"), SampleEntry(2, "b"), SampleEntry(3, "c"),
+                                         SampleEntry(4, "d"), SampleEntry(5, "e")},
+                                        {SampleEntry(6, "f"), SampleEntry(7, "g")});
         QApplication::processEvents();
         return child;
     }
@@ -50,7 +50,7 @@ TEST_F(DocumentWindowTest, NewWindowShowsTwoEmptyListsOnTabs)
     EXPECT_FALSE(child->dgdRcp->RangeSelect());
     EXPECT_TRUE(child->dgdPmt->RangeSelect());
     EXPECT_EQ(static_cast<QWidget*>(child->parentWidget())->size(), QSize(624, 380));
-    ClickRow(child->dgdRcp, 1);  // the blank row of an empty list
+    ClickRow(child->dgdRcp, 1); // the blank row of an empty list
     EXPECT_EQ(child->dgdRcp->Tag, 0);
     EXPECT_EQ(frmMain->PanelText(1), "0 / 0");
 }
@@ -61,14 +61,14 @@ TEST_F(DocumentWindowTest, ClickingARowMakesItCurrentButNeverTheBlankRow)
     ClickRow(child->dgdRcp, 3);
     EXPECT_EQ(child->dgdRcp->Tag, 3);
     EXPECT_EQ(frmMain->PanelText(1), "3 / 5");
-    ClickRow(child->dgdRcp, 6);  // blank row
+    ClickRow(child->dgdRcp, 6); // blank row
     EXPECT_EQ(child->dgdRcp->Tag, 3);
     EXPECT_EQ(frmMain->PanelText(1), "3 / 5");
     QTest::keyClick(child->dgdRcp, Qt::Key_Down);
     EXPECT_EQ(child->dgdRcp->Tag, 4);
     QTest::keyClick(child->dgdRcp, Qt::Key_Down);
     EXPECT_EQ(child->dgdRcp->Tag, 5);
-    QTest::keyClick(child->dgdRcp, Qt::Key_Down);  // onto the blank row: refused
+    QTest::keyClick(child->dgdRcp, Qt::Key_Down); // onto the blank row: refused
     QTest::keyClick(child->dgdRcp, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(child->dgdRcp->Tag, 5);
     EXPECT_EQ(frmMain->PanelText(1), "5 / 5");
@@ -164,7 +164,7 @@ TEST_F(DocumentWindowTest, NegativeMoneyIsRedOnlyInItsColumn)
             }
         return count;
     };
-    for (int current : {1, 0}) {  // selected, then not
+    for (int current : {1, 0}) { // selected, then not
         child->dgdRcp->Tag = current;
         child->dgdRcp->Repaint();
         const QImage image = child->dgdRcp->viewport()->grab().toImage();
@@ -196,7 +196,7 @@ TEST_F(DocumentWindowTest, ClosingAChangedNewDocumentOffersTheSaveDialog)
 {
     TfrmChild* child = NewDocument();
     child->Doc.AddRcp(SampleEntry(1, "a"));
-    m_ui.QueueAnswer(MsgAnswer::Yes);  // then the save dialog is cancelled
+    m_ui.QueueAnswer(MsgAnswer::Yes); // then the save dialog is cancelled
     child->parentWidget()->close();
     QApplication::processEvents();
     ASSERT_EQ(frmMain->Children().size(), 1);

@@ -10,15 +10,18 @@ enum class Via { ToolBar, Menu };
 
 struct CommandCase {
     const char* name;
-    int receipts;       // entries in each list; the first is current when there are any
+    int receipts; // entries in each list; the first is current when there are any
     int payments;
-    TEntryKind tab;     // the active tab
+    TEntryKind tab; // the active tab
     Via via;
-    const char* command;  // tool button or Command menu item
-    int mode;           // the dialog's mode, or 0 when the command does nothing
+    const char* command; // tool button or Command menu item
+    int mode;            // the dialog's mode, or 0 when the command does nothing
 };
 
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CommandCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EntryCommands : public EntryFixture, public testing::WithParamInterface<CommandCase> {};
 
@@ -51,7 +54,7 @@ TEST_P(EntryCommands, ShowDialogInTheModeOfTheActiveListOrDoNothing)
     EXPECT_EQ(shownMode, c.mode);
     EXPECT_FALSE(frmVrkWork->isVisible());
     EXPECT_FALSE(child->Doc.Modified());
-    EXPECT_EQ(m_ui.Calls().size(), 0u);  // not even a beep
+    EXPECT_EQ(m_ui.Calls().size(), 0u); // not even a beep
 }
 
 const CommandCase kCommandCases[] = {

@@ -14,8 +14,8 @@ using testing_support::Raw;
 using testing_support::SampleEntry;
 
 const QStringList kRcpSuggestions = {"ขายสินค้า", "ค่าบริการ", "ดอกเบี้ย"};
-const QStringList kPmtSuggestions = {"ซื้อสินค้า", "ค่าเช่าร้าน", "ค่าโทรศัพท์", "ค่าไฟฟ้า",
-                                     "ค่าน้ำประปา", "ค่าซ่อมรถ", "ค่าใช้จ่าย", "เบ็ดเตล็ด"};
+const QStringList kPmtSuggestions = {"ซื้อสินค้า",    "ค่าเช่าร้าน", "ค่าโทรศัพท์", "ค่าไฟฟ้า",
+                                     "ค่าน้ำประปา", "ค่าซ่อมรถ",  "ค่าใช้จ่าย",  "เบ็ดเตล็ด"};
 const QString kUntouchedBill = QStringLiteral("   -    ");
 
 QStringList Suggestions(const QComboBox* box)
@@ -28,7 +28,8 @@ QStringList Suggestions(const QComboBox* box)
 
 std::vector<QWidget*> Inputs(const TfrmVrkWork& d)
 {
-    return {d.sedtDay, d.sedtMonth, d.sedtYear, d.medtBill, d.cbbDesc, d.cedtAmo, d.cedtRate, d.rdoInc, d.rdoExc};
+    return {d.sedtDay, d.sedtMonth, d.sedtYear, d.medtBill, d.cbbDesc,
+            d.cedtAmo, d.cedtRate,  d.rdoInc,   d.rdoExc};
 }
 
 // Whether the keyboard focus is in this field (an editable combo box hands it
@@ -40,7 +41,7 @@ bool HasFocus(QWidget* field)
 }
 
 class EntryDialog : public EntryFixture {
-protected:
+  protected:
     // A document of n receipts dated 1, 2, ... with descriptions "a", "b", ...
     TfrmChild* Receipts(int n)
     {
@@ -68,11 +69,14 @@ struct ModeCase {
     const char* command;
     const char* caption;
     const char* ok;
-    bool loads;     // fields from the current entry, or emptied
-    bool deletes;   // inputs disabled, list of suggestions left as it was
+    bool loads;   // fields from the current entry, or emptied
+    bool deletes; // inputs disabled, list of suggestions left as it was
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ModeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EntryDialogModes : public EntryDialog, public testing::WithParamInterface<ModeCase> {};
 
@@ -83,45 +87,48 @@ TEST_P(EntryDialogModes, ShowCaptionSuggestionsFieldsAndOkText)
     // The last showing left the other list's suggestions and some typing behind.
     const TEntryKind other = c.tab == ekRcp ? ekPmt : ekRcp;
     ShowTab(child, other);
-    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [](TfrmVrkWork& d) {
-        TypeInto(d.cbbDesc, "left over");
-        d.reject();
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [](TfrmVrkWork& d) {
+                             TypeInto(d.cbbDesc, "left over");
+                             d.reject();
+                         }));
     ShowTab(child, c.tab);
     const QStringList before = Suggestions(frmVrkWork->cbbDesc);
 
-    ASSERT_TRUE(InDialog([&] { ClickTool(c.command); }, [&](TfrmVrkWork& d) {
-        // A document never saved has no file name to follow the caption text.
-        EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
-        EXPECT_EQ(d.btnOK->text(), QString::fromUtf8(c.ok));
-        EXPECT_EQ(d.btnCancel->text(), "ปิด");
-        const QStringList own = c.tab == ekRcp ? kRcpSuggestions : kPmtSuggestions;
-        EXPECT_EQ(Suggestions(d.cbbDesc), c.deletes ? before : own);
-        if (c.loads) {
-            EXPECT_EQ(d.cbbDesc->currentText(), c.tab == ekRcp ? "รายรับแรก" : "รายจ่ายแรก");
-            EXPECT_EQ(d.sedtDay->Value(), c.tab == ekRcp ? 5 : 6);
-            EXPECT_EQ(d.cedtAmo->Value(), Currency::FromUnits(c.tab == ekRcp ? 100 : 200));
-            EXPECT_EQ(d.medtBill->Text(), "123-4567");
-        } else {
-            EXPECT_EQ(d.cbbDesc->currentText(), "");
-            EXPECT_EQ(d.medtBill->Text(), kUntouchedBill);
-            EXPECT_EQ(d.cedtAmo->Value(), Currency());
-            EXPECT_EQ(d.cedtVat->Value(), Currency());
-            EXPECT_EQ(d.cedtTotal->Value(), Currency());
-        }
-        for (QWidget* input : Inputs(d))
-            EXPECT_EQ(input->isEnabled(), !c.deletes) << input->objectName().toStdString();
-        EXPECT_FALSE(d.cedtVat->isEnabled());
-        EXPECT_FALSE(d.cedtTotal->isEnabled());
-        if (!c.deletes) {
-            // Whatever activation events are still on their way, the day
-            // field keeps the focus and its number stays selected.
-            QApplication::processEvents();
-            EXPECT_TRUE(HasFocus(d.sedtDay));
-            EXPECT_EQ(d.sedtDay->findChild<QLineEdit*>()->selectedText(), d.sedtDay->text());
-        }
-        Close(d);
-    }));
+    ASSERT_TRUE(
+        InDialog([&] { ClickTool(c.command); },
+                 [&](TfrmVrkWork& d) {
+                     // A document never saved has no file name to follow the caption text.
+                     EXPECT_EQ(d.windowTitle(), QString::fromUtf8(c.caption));
+                     EXPECT_EQ(d.btnOK->text(), QString::fromUtf8(c.ok));
+                     EXPECT_EQ(d.btnCancel->text(), "ปิด");
+                     const QStringList own = c.tab == ekRcp ? kRcpSuggestions : kPmtSuggestions;
+                     EXPECT_EQ(Suggestions(d.cbbDesc), c.deletes ? before : own);
+                     if (c.loads) {
+                         EXPECT_EQ(d.cbbDesc->currentText(), c.tab == ekRcp ? "รายรับแรก" : "รายจ่ายแรก");
+                         EXPECT_EQ(d.sedtDay->Value(), c.tab == ekRcp ? 5 : 6);
+                         EXPECT_EQ(d.cedtAmo->Value(), Currency::FromUnits(c.tab == ekRcp ? 100 : 200));
+                         EXPECT_EQ(d.medtBill->Text(), "123-4567");
+                     } else {
+                         EXPECT_EQ(d.cbbDesc->currentText(), "");
+                         EXPECT_EQ(d.medtBill->Text(), kUntouchedBill);
+                         EXPECT_EQ(d.cedtAmo->Value(), Currency());
+                         EXPECT_EQ(d.cedtVat->Value(), Currency());
+                         EXPECT_EQ(d.cedtTotal->Value(), Currency());
+                     }
+                     for (QWidget* input : Inputs(d))
+                         EXPECT_EQ(input->isEnabled(), !c.deletes) << input->objectName().toStdString();
+                     EXPECT_FALSE(d.cedtVat->isEnabled());
+                     EXPECT_FALSE(d.cedtTotal->isEnabled());
+                     if (!c.deletes) {
+                         // Whatever activation events are still on their way, the day
+                         // field keeps the focus and its number stays selected.
+                         QApplication::processEvents();
+                         EXPECT_TRUE(HasFocus(d.sedtDay));
+                         EXPECT_EQ(d.sedtDay->findChild<QLineEdit*>()->selectedText(), d.sedtDay->text());
+                     }
+                     Close(d);
+                 }));
     EXPECT_FALSE(child->Doc.Modified());
 }
 
@@ -150,46 +157,47 @@ TEST_F(EntryDialog, KeyboardAloneAddsAMonthOfEntriesInOneShowing)
     const QDate today = QDate::currentDate();
     constexpr int kDays = 31;
 
-    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [&](TfrmVrkWork& d) {
-        for (int day = 1; day <= kDays; ++day) {
-            SCOPED_TRACE(day);
-            ASSERT_TRUE(HasFocus(d.sedtDay));
-            Type(QString::number(day));
-            Press(Qt::Key_Tab);  // month and year stay as they are
-            Press(Qt::Key_Tab);
-            Press(Qt::Key_Tab);
-            ASSERT_TRUE(HasFocus(d.medtBill));
-            Type(QString("012%1").arg(day, 4, 10, QChar('0')));
-            Press(Qt::Key_Tab);
-            ASSERT_TRUE(HasFocus(d.cbbDesc));
-            Type("ขายสินค้า");
-            Press(Qt::Key_Tab);
-            ASSERT_TRUE(HasFocus(d.cedtAmo));
-            Type(QString("%1.50").arg(day * 100));
-            Press(Qt::Key_Tab);
-            ASSERT_TRUE(HasFocus(d.btnOK));
-            Press(Qt::Key_Return);
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [&](TfrmVrkWork& d) {
+                             for (int day = 1; day <= kDays; ++day) {
+                                 SCOPED_TRACE(day);
+                                 ASSERT_TRUE(HasFocus(d.sedtDay));
+                                 Type(QString::number(day));
+                                 Press(Qt::Key_Tab); // month and year stay as they are
+                                 Press(Qt::Key_Tab);
+                                 Press(Qt::Key_Tab);
+                                 ASSERT_TRUE(HasFocus(d.medtBill));
+                                 Type(QString("012%1").arg(day, 4, 10, QChar('0')));
+                                 Press(Qt::Key_Tab);
+                                 ASSERT_TRUE(HasFocus(d.cbbDesc));
+                                 Type("ขายสินค้า");
+                                 Press(Qt::Key_Tab);
+                                 ASSERT_TRUE(HasFocus(d.cedtAmo));
+                                 Type(QString("%1.50").arg(day * 100));
+                                 Press(Qt::Key_Tab);
+                                 ASSERT_TRUE(HasFocus(d.btnOK));
+                                 Press(Qt::Key_Return);
 
-            ASSERT_EQ(child->Doc.CountRcp(), day);
-            EXPECT_TRUE(d.isVisible());
-            EXPECT_EQ(d.medtBill->Text(), kUntouchedBill);
-            EXPECT_EQ(d.cbbDesc->currentText(), "");
-            EXPECT_EQ(d.cedtAmo->Value(), Currency());
-            EXPECT_EQ(d.cedtVat->Value(), Currency());
-            EXPECT_EQ(d.cedtTotal->Value(), Currency());
-            EXPECT_EQ(d.sedtMonth->Value(), today.month());
-            EXPECT_EQ(d.cedtRate->Value(), Currency::FromUnits(10));
-            EXPECT_TRUE(d.rdoExc->isChecked());
-            if (day == 1) {
-                // The first entry of an empty list becomes the current one.
-                EXPECT_EQ(grid->RowCount(), 3);
-                EXPECT_EQ(grid->Tag, 1);
-                EXPECT_EQ(frmMain->PanelText(1), "1 / 1");
-            }
-        }
-        ASSERT_TRUE(HasFocus(d.sedtDay));
-        Press(Qt::Key_Escape);
-    }));
+                                 ASSERT_EQ(child->Doc.CountRcp(), day);
+                                 EXPECT_TRUE(d.isVisible());
+                                 EXPECT_EQ(d.medtBill->Text(), kUntouchedBill);
+                                 EXPECT_EQ(d.cbbDesc->currentText(), "");
+                                 EXPECT_EQ(d.cedtAmo->Value(), Currency());
+                                 EXPECT_EQ(d.cedtVat->Value(), Currency());
+                                 EXPECT_EQ(d.cedtTotal->Value(), Currency());
+                                 EXPECT_EQ(d.sedtMonth->Value(), today.month());
+                                 EXPECT_EQ(d.cedtRate->Value(), Currency::FromUnits(10));
+                                 EXPECT_TRUE(d.rdoExc->isChecked());
+                                 if (day == 1) {
+                                     // The first entry of an empty list becomes the current one.
+                                     EXPECT_EQ(grid->RowCount(), 3);
+                                     EXPECT_EQ(grid->Tag, 1);
+                                     EXPECT_EQ(frmMain->PanelText(1), "1 / 1");
+                                 }
+                             }
+                             ASSERT_TRUE(HasFocus(d.sedtDay));
+                             Press(Qt::Key_Escape);
+                         }));
 
     EXPECT_FALSE(frmVrkWork->isVisible());
     EXPECT_TRUE(child->Doc.Modified());
@@ -207,8 +215,8 @@ TEST_F(EntryDialog, KeyboardAloneAddsAMonthOfEntriesInOneShowing)
     EXPECT_EQ(last->Year, today.year() + 543);
     EXPECT_EQ(child->Doc.GetBill(ekRcp, kDays), "012-0031");
     EXPECT_EQ(Desc(child, ekRcp, kDays), "ขายสินค้า");
-    EXPECT_EQ(last->Amount, Raw(31005000));  // 3,100.50
-    EXPECT_EQ(last->Vat, Raw(3100500));      // 310.05
+    EXPECT_EQ(last->Amount, Raw(31005000)); // 3,100.50
+    EXPECT_EQ(last->Vat, Raw(3100500));     // 310.05
     EXPECT_EQ(last->Total, Raw(34105500));
     EXPECT_EQ(last->Rate, Currency::FromUnits(10));
     EXPECT_EQ(last->VatIncluded, 0);
@@ -219,12 +227,13 @@ TEST_F(EntryDialog, AddKeepsTheCurrentEntryOfAListThatHasOne)
 {
     TfrmChild* child = Receipts(10);
     SetCurrent(child, ekRcp, 4);
-    ASSERT_TRUE(InDialog([&] { ChooseMenu(child, "Add1"); }, [](TfrmVrkWork& d) {
-        TypeInto(d.cbbDesc, "ใหม่");
-        TypeInto(d.cedtAmo, "5");
-        ClickOk(d);
-        Close(d);
-    }));
+    ASSERT_TRUE(InDialog([&] { ChooseMenu(child, "Add1"); },
+                         [](TfrmVrkWork& d) {
+                             TypeInto(d.cbbDesc, "ใหม่");
+                             TypeInto(d.cedtAmo, "5");
+                             ClickOk(d);
+                             Close(d);
+                         }));
     EXPECT_EQ(child->Doc.CountRcp(), 11);
     EXPECT_EQ(Desc(child, ekRcp, 11), "ใหม่");
     EXPECT_EQ(child->dgdRcp->RowCount(), 13);
@@ -235,20 +244,21 @@ TEST_F(EntryDialog, AddKeepsTheCurrentEntryOfAListThatHasOne)
 TEST_F(EntryDialog, EmptyDescriptionIsRefusedButBlanksAreADescription)
 {
     TfrmChild* child = NewDocument();
-    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [&](TfrmVrkWork& d) {
-        TypeInto(d.cedtAmo, "10");
-        ClickOk(d);
-        EXPECT_EQ(m_ui.BeepCount(), 1);
-        EXPECT_TRUE(HasFocus(d.cbbDesc));
-        EXPECT_EQ(child->Doc.CountRcp(), 0);
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.cedtAmo->Value(), Currency::FromUnits(10));  // nothing was cleared
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [&](TfrmVrkWork& d) {
+                             TypeInto(d.cedtAmo, "10");
+                             ClickOk(d);
+                             EXPECT_EQ(m_ui.BeepCount(), 1);
+                             EXPECT_TRUE(HasFocus(d.cbbDesc));
+                             EXPECT_EQ(child->Doc.CountRcp(), 0);
+                             EXPECT_TRUE(d.isVisible());
+                             EXPECT_EQ(d.cedtAmo->Value(), Currency::FromUnits(10)); // nothing was cleared
 
-        Type("   ");
-        ClickOk(d);
-        EXPECT_EQ(child->Doc.CountRcp(), 1);
-        Close(d);
-    }));
+                             Type("   ");
+                             ClickOk(d);
+                             EXPECT_EQ(child->Doc.CountRcp(), 1);
+                             Close(d);
+                         }));
     EXPECT_EQ(Desc(child, ekRcp, 1), "   ");
     EXPECT_EQ(QString::fromStdString(child->Doc.GetBill(ekRcp, 1)), kUntouchedBill);
     EXPECT_EQ(m_ui.BeepCount(), 1);
@@ -261,12 +271,13 @@ TEST_F(EntryDialog, InsertGoesBeforeTheCurrentEntryAndBecomesIt)
 {
     TfrmChild* child = Receipts(5);
     SetCurrent(child, ekRcp, 3);
-    ASSERT_TRUE(InDialog([] { ClickTool("spbInsert"); }, [](TfrmVrkWork& d) {
-        TypeInto(d.cbbDesc, "แทรก");
-        TypeInto(d.cedtAmo, "50");
-        ClickOk(d);
-        EXPECT_FALSE(d.isVisible());  // insert ends with the first OK
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbInsert"); },
+                         [](TfrmVrkWork& d) {
+                             TypeInto(d.cbbDesc, "แทรก");
+                             TypeInto(d.cedtAmo, "50");
+                             ClickOk(d);
+                             EXPECT_FALSE(d.isVisible()); // insert ends with the first OK
+                         }));
     EXPECT_EQ(child->Doc.CountRcp(), 6);
     EXPECT_EQ(Desc(child, ekRcp, 2), "b");
     EXPECT_EQ(Desc(child, ekRcp, 3), "แทรก");
@@ -287,7 +298,10 @@ struct DeleteCase {
     const char* currentDescAfter;
 };
 
-void PrintTo(const DeleteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const DeleteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EntryDialogDelete : public EntryDialog, public testing::WithParamInterface<DeleteCase> {};
 
@@ -301,10 +315,11 @@ TEST_P(EntryDialogDelete, RemovesTheCurrentEntryWithoutAsking)
     ShowTab(child, c.kind);
     SetCurrent(child, c.kind, c.current);
 
-    ASSERT_TRUE(InDialog([] { ClickTool("spbDelete"); }, [](TfrmVrkWork& d) {
-        ClickOk(d);  // no description needed, no question asked
-        EXPECT_FALSE(d.isVisible());
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbDelete"); },
+                         [](TfrmVrkWork& d) {
+                             ClickOk(d); // no description needed, no question asked
+                             EXPECT_FALSE(d.isVisible());
+                         }));
     const TDrawGrid* grid = child->Grid(c.kind);
     const int count = c.kind == ekRcp ? child->Doc.CountRcp() : child->Doc.CountPmt();
     EXPECT_EQ(count, c.count - 1);
@@ -339,46 +354,49 @@ TEST_F(EntryDialog, EditLoadsTheStoredEntryAndItsDateRateAndKindCarryOver)
 
     // The dialog is still exclusive at 10%: loading runs the VAT rules on the
     // way and still ends with the stored values.
-    ASSERT_TRUE(InDialog([] { ClickTool("spbEdit"); }, [](TfrmVrkWork& d) {
-        EXPECT_EQ(d.windowTitle(), "แก้ไขรายการรายจ่าย - march.vx");
-        EXPECT_EQ(Suggestions(d.cbbDesc), kPmtSuggestions);
-        EXPECT_EQ(d.sedtDay->Value(), 5);
-        EXPECT_EQ(d.sedtMonth->Value(), 3);
-        EXPECT_EQ(d.sedtYear->Value(), 2542);
-        EXPECT_EQ(d.medtBill->Text(), "045-0012");
-        EXPECT_EQ(d.cbbDesc->currentText(), "ค่าไฟฟ้า");
-        EXPECT_EQ(d.cedtAmo->Value(), Raw(12345000));
-        EXPECT_EQ(d.cedtVat->Value(), Currency());
-        EXPECT_EQ(d.cedtTotal->Value(), Raw(12345000));
-        EXPECT_EQ(d.cedtRate->Value(), Currency::FromUnits(7));
-        EXPECT_TRUE(d.rdoInc->isChecked());
-        ClickOk(d);
-        EXPECT_FALSE(d.isVisible());
-    }));
-    EXPECT_TRUE(child->Doc.Modified());  // even with nothing changed
+    ASSERT_TRUE(InDialog([] { ClickTool("spbEdit"); },
+                         [](TfrmVrkWork& d) {
+                             EXPECT_EQ(d.windowTitle(), "แก้ไขรายการรายจ่าย - march.vx");
+                             EXPECT_EQ(Suggestions(d.cbbDesc), kPmtSuggestions);
+                             EXPECT_EQ(d.sedtDay->Value(), 5);
+                             EXPECT_EQ(d.sedtMonth->Value(), 3);
+                             EXPECT_EQ(d.sedtYear->Value(), 2542);
+                             EXPECT_EQ(d.medtBill->Text(), "045-0012");
+                             EXPECT_EQ(d.cbbDesc->currentText(), "ค่าไฟฟ้า");
+                             EXPECT_EQ(d.cedtAmo->Value(), Raw(12345000));
+                             EXPECT_EQ(d.cedtVat->Value(), Currency());
+                             EXPECT_EQ(d.cedtTotal->Value(), Raw(12345000));
+                             EXPECT_EQ(d.cedtRate->Value(), Currency::FromUnits(7));
+                             EXPECT_TRUE(d.rdoInc->isChecked());
+                             ClickOk(d);
+                             EXPECT_FALSE(d.isVisible());
+                         }));
+    EXPECT_TRUE(child->Doc.Modified()); // even with nothing changed
     EXPECT_EQ(std::memcmp(child->Doc.Entry(ekPmt, 1), &inclusive, sizeof inclusive), 0);
 
     // Now inclusive, the dialog loads an exclusive entry.
     SetCurrent(child, ekPmt, 2);
-    ASSERT_TRUE(InDialog([] { ClickTool("spbEdit"); }, [](TfrmVrkWork& d) {
-        EXPECT_EQ(d.cedtVat->Value(), Raw(70385));
-        EXPECT_EQ(d.cedtTotal->Value(), Raw(1075885));
-        EXPECT_TRUE(d.rdoExc->isChecked());
-        EXPECT_EQ(d.cedtVat->text(), "7.04");
-        EXPECT_EQ(d.cedtTotal->text(), "107.59");
-        Close(d);
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbEdit"); },
+                         [](TfrmVrkWork& d) {
+                             EXPECT_EQ(d.cedtVat->Value(), Raw(70385));
+                             EXPECT_EQ(d.cedtTotal->Value(), Raw(1075885));
+                             EXPECT_TRUE(d.rdoExc->isChecked());
+                             EXPECT_EQ(d.cedtVat->text(), "7.04");
+                             EXPECT_EQ(d.cedtTotal->text(), "107.59");
+                             Close(d);
+                         }));
 
-    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [](TfrmVrkWork& d) {
-        EXPECT_EQ(d.sedtDay->Value(), 28);
-        EXPECT_EQ(d.sedtMonth->Value(), 2);
-        EXPECT_EQ(d.sedtYear->Value(), 2543);
-        EXPECT_EQ(d.cedtRate->text(), "7.00");
-        EXPECT_TRUE(d.rdoExc->isChecked());
-        EXPECT_EQ(d.cbbDesc->currentText(), "");
-        EXPECT_EQ(d.cedtAmo->Value(), Currency());
-        Close(d);
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [](TfrmVrkWork& d) {
+                             EXPECT_EQ(d.sedtDay->Value(), 28);
+                             EXPECT_EQ(d.sedtMonth->Value(), 2);
+                             EXPECT_EQ(d.sedtYear->Value(), 2543);
+                             EXPECT_EQ(d.cedtRate->text(), "7.00");
+                             EXPECT_TRUE(d.rdoExc->isChecked());
+                             EXPECT_EQ(d.cbbDesc->currentText(), "");
+                             EXPECT_EQ(d.cedtAmo->Value(), Currency());
+                             Close(d);
+                         }));
 }
 
 // A click into the amount or the rate selects what is there, as Tab does:
@@ -386,21 +404,22 @@ TEST_F(EntryDialog, EditLoadsTheStoredEntryAndItsDateRateAndKindCarryOver)
 TEST_F(EntryDialog, ClickIntoAmountAndRateReplacesTheirText)
 {
     TfrmChild* child = NewDocument();
-    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [](TfrmVrkWork& d) {
-        TypeInto(d.cbbDesc, "ขายสินค้า");
-        // Clicked towards the right, where the caret would land after "0.0".
-        QTest::mouseClick(d.cedtAmo, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(d.cedtAmo->width() * 4 / 5, d.cedtAmo->height() / 2));
-        ASSERT_TRUE(HasFocus(d.cedtAmo));
-        Type("1500");
-        QTest::mouseClick(d.cedtRate, Qt::LeftButton, Qt::NoModifier,
-                          QPoint(d.cedtRate->width() / 2, d.cedtRate->height() / 2));
-        ASSERT_TRUE(HasFocus(d.cedtRate));
-        Type("7");
-        EXPECT_EQ(d.cedtRate->text(), "7");
-        ClickOk(d);
-        Close(d);
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [](TfrmVrkWork& d) {
+                             TypeInto(d.cbbDesc, "ขายสินค้า");
+                             // Clicked towards the right, where the caret would land after "0.0".
+                             QTest::mouseClick(d.cedtAmo, Qt::LeftButton, Qt::NoModifier,
+                                               QPoint(d.cedtAmo->width() * 4 / 5, d.cedtAmo->height() / 2));
+                             ASSERT_TRUE(HasFocus(d.cedtAmo));
+                             Type("1500");
+                             QTest::mouseClick(d.cedtRate, Qt::LeftButton, Qt::NoModifier,
+                                               QPoint(d.cedtRate->width() / 2, d.cedtRate->height() / 2));
+                             ASSERT_TRUE(HasFocus(d.cedtRate));
+                             Type("7");
+                             EXPECT_EQ(d.cedtRate->text(), "7");
+                             ClickOk(d);
+                             Close(d);
+                         }));
     ASSERT_EQ(child->Doc.CountRcp(), 1);
     const TEntryRec* stored = child->Doc.Entry(ekRcp, 1);
     EXPECT_EQ(stored->Amount, Currency::FromUnits(1500));
@@ -415,22 +434,23 @@ TEST_F(EntryDialog, ClickIntoAmountAndRateReplacesTheirText)
 TEST_F(EntryDialog, AmountTooLargeKeepsTheLastOne)
 {
     TfrmChild* child = NewDocument();
-    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [&](TfrmVrkWork& d) {
-        TypeInto(d.cbbDesc, "ขายสินค้า");
-        TypeInto(d.cedtAmo, "250");
-        Press(Qt::Key_Tab);
-        m_ui.ClearCalls();
-        TypeInto(d.cedtAmo, "99999999999999999");
-        Press(Qt::Key_Tab);
-        EXPECT_EQ(d.cedtAmo->text(), "250.00");
-        EXPECT_EQ(d.cedtVat->text(), "25.00");
-        EXPECT_EQ(d.cedtTotal->text(), "275.00");
-        EXPECT_EQ(m_ui.BeepCount(), 1);
-        ASSERT_FALSE(m_ui.ErrorReports().empty());
-        EXPECT_TRUE(m_ui.ErrorReports().back().startsWith("ตัวเลขใหญ่เกินไป"));
-        ClickOk(d);
-        Close(d);
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [&](TfrmVrkWork& d) {
+                             TypeInto(d.cbbDesc, "ขายสินค้า");
+                             TypeInto(d.cedtAmo, "250");
+                             Press(Qt::Key_Tab);
+                             m_ui.ClearCalls();
+                             TypeInto(d.cedtAmo, "99999999999999999");
+                             Press(Qt::Key_Tab);
+                             EXPECT_EQ(d.cedtAmo->text(), "250.00");
+                             EXPECT_EQ(d.cedtVat->text(), "25.00");
+                             EXPECT_EQ(d.cedtTotal->text(), "275.00");
+                             EXPECT_EQ(m_ui.BeepCount(), 1);
+                             ASSERT_FALSE(m_ui.ErrorReports().empty());
+                             EXPECT_TRUE(m_ui.ErrorReports().back().startsWith("ตัวเลขใหญ่เกินไป"));
+                             ClickOk(d);
+                             Close(d);
+                         }));
     ASSERT_EQ(child->Doc.CountRcp(), 1);
     EXPECT_EQ(child->Doc.Entry(ekRcp, 1)->Amount, Currency::FromUnits(250));
 }
@@ -440,25 +460,27 @@ TEST_F(EntryDialog, AmountTooLargeKeepsTheLastOne)
 TEST_F(EntryDialog, UnchangedTextsKeepTheirStoredBytes)
 {
     TEntryRec odd = SampleEntry(3, "");
-    odd.Desc.AssignBytes("\xA1\xDB\xFC x");  // Thai ko kai, two undefined bytes, " x"
+    odd.Desc.AssignBytes("\xA1\xDB\xFC x"); // Thai ko kai, two undefined bytes, " x"
     odd.Bill.AssignBytes("12\xDB-4567");
     TfrmChild* child = DocumentWith({odd, SampleEntry(4, "b")}, {});
 
-    ASSERT_TRUE(InDialog([] { ClickTool("spbEdit"); }, [](TfrmVrkWork& d) {
-        EXPECT_EQ(d.cbbDesc->currentText(), QString::fromUtf8("ก\uFFFD\uFFFD x"));
-        TypeInto(d.cedtAmo, "300");
-        ClickOk(d);
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbEdit"); },
+                         [](TfrmVrkWork& d) {
+                             EXPECT_EQ(d.cbbDesc->currentText(), QString::fromUtf8("ก\uFFFD\uFFFD x"));
+                             TypeInto(d.cedtAmo, "300");
+                             ClickOk(d);
+                         }));
     const TEntryRec* stored = child->Doc.Entry(ekRcp, 1);
     EXPECT_EQ(stored->Desc.Bytes(), "\xA1\xDB\xFC x");
     EXPECT_EQ(stored->Bill.Bytes(), "12\xDB-4567");
     EXPECT_EQ(stored->Amount, Currency::FromUnits(300));
 
     // An edited text is stored as shown; the next entry loaded keeps its own bytes.
-    ASSERT_TRUE(InDialog([] { ClickTool("spbEdit"); }, [](TfrmVrkWork& d) {
-        TypeInto(d.cbbDesc, "ค่าบริการ");
-        ClickOk(d);
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbEdit"); },
+                         [](TfrmVrkWork& d) {
+                             TypeInto(d.cbbDesc, "ค่าบริการ");
+                             ClickOk(d);
+                         }));
     EXPECT_EQ(child->Doc.GetDesc(ekRcp, 1), "ค่าบริการ");
     EXPECT_EQ(child->Doc.Entry(ekRcp, 1)->Bill.Bytes(), "12\xDB-4567");
 }
@@ -472,10 +494,13 @@ struct FailureCase {
     TEntryKind kind;
     const char* command;
     Setup setup;
-    const char* message;  // the "ผิดพลาด" box, or nullptr for the default error report
+    const char* message; // the "ผิดพลาด" box, or nullptr for the default error report
 };
 
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailureCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EntryDialogFailure : public EntryDialog, public testing::WithParamInterface<FailureCase> {};
 
@@ -492,15 +517,16 @@ TEST_P(EntryDialogFailure, IsReportedAndTheDialogStaysOpen)
     grid->Tag = c.setup == Setup::FullList ? 1 : count + 1;
     ShowTab(child, c.kind);
 
-    ASSERT_TRUE(InDialog([&] { ClickTool(c.command); }, [&](TfrmVrkWork& d) {
-        if (d.cbbDesc->isEnabled())
-            TypeInto(d.cbbDesc, "ล้น");
-        const QString desc = d.cbbDesc->currentText();
-        ClickOk(d);
-        EXPECT_TRUE(d.isVisible());
-        EXPECT_EQ(d.cbbDesc->currentText(), desc);  // the fields as they were
-        Close(d);
-    }));
+    ASSERT_TRUE(InDialog([&] { ClickTool(c.command); },
+                         [&](TfrmVrkWork& d) {
+                             if (d.cbbDesc->isEnabled())
+                                 TypeInto(d.cbbDesc, "ล้น");
+                             const QString desc = d.cbbDesc->currentText();
+                             ClickOk(d);
+                             EXPECT_TRUE(d.isVisible());
+                             EXPECT_EQ(d.cbbDesc->currentText(), desc); // the fields as they were
+                             Close(d);
+                         }));
     ASSERT_EQ(m_ui.Calls().size(), 1u);
     const FakeUi::Call& call = m_ui.Last();
     if (c.message) {
@@ -532,25 +558,29 @@ TEST_F(EntryDialog, StartsFromTodayInTheBuddhistEraAtTenPercentExclusive)
 {
     NewDocument();
     const QDate today = QDate::currentDate();
-    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [&](TfrmVrkWork& d) {
-        EXPECT_EQ(d.sedtDay->Value(), today.day());
-        EXPECT_EQ(d.sedtMonth->Value(), today.month());
-        EXPECT_EQ(d.sedtYear->Value(), today.year() + 543);
-        EXPECT_EQ(d.cedtRate->text(), "10.00");
-        EXPECT_TRUE(d.rdoExc->isChecked());
-        EXPECT_FALSE(d.rdoInc->isChecked());
-        EXPECT_EQ(d.size(), QSize(445, 259));
-        Close(d);
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [&](TfrmVrkWork& d) {
+                             EXPECT_EQ(d.sedtDay->Value(), today.day());
+                             EXPECT_EQ(d.sedtMonth->Value(), today.month());
+                             EXPECT_EQ(d.sedtYear->Value(), today.year() + 543);
+                             EXPECT_EQ(d.cedtRate->text(), "10.00");
+                             EXPECT_TRUE(d.rdoExc->isChecked());
+                             EXPECT_FALSE(d.rdoInc->isChecked());
+                             EXPECT_EQ(d.size(), QSize(445, 259));
+                             Close(d);
+                         }));
 }
 
 struct YearCase {
     const char* name;
     const char* typed;
-    int value;  // after leaving the field
+    int value; // after leaving the field
 };
 
-void PrintTo(const YearCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const YearCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class EntryDialogYear : public EntryDialog, public testing::WithParamInterface<YearCase> {};
 
@@ -558,13 +588,14 @@ TEST_P(EntryDialogYear, AcceptsFourDigitsClampedTo1990To9999)
 {
     const YearCase& c = GetParam();
     NewDocument();
-    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [&](TfrmVrkWork& d) {
-        TypeInto(d.sedtYear, c.typed);
-        Press(Qt::Key_Tab);
-        EXPECT_EQ(d.sedtYear->Value(), c.value);
-        EXPECT_EQ(d.sedtYear->text(), QString::number(c.value));
-        Close(d);
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [&](TfrmVrkWork& d) {
+                             TypeInto(d.sedtYear, c.typed);
+                             Press(Qt::Key_Tab);
+                             EXPECT_EQ(d.sedtYear->Value(), c.value);
+                             EXPECT_EQ(d.sedtYear->text(), QString::number(c.value));
+                             Close(d);
+                         }));
 }
 
 const YearCase kYearCases[] = {
@@ -582,46 +613,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, EntryDialogYear, testing::ValuesIn(kYearCases),
 TEST_F(EntryDialog, BillAndDescriptionRefuseWhatTheFileCannotStore)
 {
     NewDocument();
-    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [&](TfrmVrkWork& d) {
-        TypeInto(d.cbbDesc, "ค่า");
-        Type("é");
-        EXPECT_EQ(d.cbbDesc->currentText(), "ค่า");
-        EXPECT_EQ(m_ui.BeepCount(), 1);
-        Type("น้ำ€");  // Thai marks and the euro sign are in the code page
-        EXPECT_EQ(d.cbbDesc->currentText(), "ค่าน้ำ€");
-        EXPECT_EQ(m_ui.BeepCount(), 1);
-        QApplication::clipboard()->setText("ไฟ中");
-        Press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(d.cbbDesc->currentText(), "ค่าน้ำ€");
-        EXPECT_EQ(m_ui.BeepCount(), 2);
-        // At most 25 characters.
-        Type("abcdefghijklmnopqrstuvwxyz");
-        EXPECT_EQ(d.cbbDesc->currentText().size(), 25);
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [&](TfrmVrkWork& d) {
+                             TypeInto(d.cbbDesc, "ค่า");
+                             Type("é");
+                             EXPECT_EQ(d.cbbDesc->currentText(), "ค่า");
+                             EXPECT_EQ(m_ui.BeepCount(), 1);
+                             Type("น้ำ€"); // Thai marks and the euro sign are in the code page
+                             EXPECT_EQ(d.cbbDesc->currentText(), "ค่าน้ำ€");
+                             EXPECT_EQ(m_ui.BeepCount(), 1);
+                             QApplication::clipboard()->setText("ไฟ中");
+                             Press(Qt::Key_V, Qt::ControlModifier);
+                             EXPECT_EQ(d.cbbDesc->currentText(), "ค่าน้ำ€");
+                             EXPECT_EQ(m_ui.BeepCount(), 2);
+                             // At most 25 characters.
+                             Type("abcdefghijklmnopqrstuvwxyz");
+                             EXPECT_EQ(d.cbbDesc->currentText().size(), 25);
 
-        d.medtBill->setFocus(Qt::TabFocusReason);
-        QApplication::clipboard()->setText("١٢٣٤٥٦٧");  // digits of another script
-        Press(Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(d.medtBill->Text(), kUntouchedBill);
-        EXPECT_EQ(m_ui.BeepCount(), 3);
-        Close(d);
-    }));
+                             d.medtBill->setFocus(Qt::TabFocusReason);
+                             QApplication::clipboard()->setText("١٢٣٤٥٦٧"); // digits of another script
+                             Press(Qt::Key_V, Qt::ControlModifier);
+                             EXPECT_EQ(d.medtBill->Text(), kUntouchedBill);
+                             EXPECT_EQ(m_ui.BeepCount(), 3);
+                             Close(d);
+                         }));
 }
 
 TEST_F(EntryDialog, EnterInAFieldDoesNotPressOkAndEscapeCloses)
 {
     TfrmChild* child = NewDocument();
-    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); }, [&](TfrmVrkWork& d) {
-        EXPECT_FALSE(d.btnOK->isDefault());
-        EXPECT_FALSE(d.btnOK->autoDefault());
-        TypeInto(d.cbbDesc, "x");
-        Press(Qt::Key_Return);
-        TypeInto(d.cedtAmo, "5");
-        Press(Qt::Key_Enter, Qt::KeypadModifier);
-        EXPECT_EQ(child->Doc.CountRcp(), 0);
-        EXPECT_TRUE(d.isVisible());
-        Press(Qt::Key_Escape);
-        EXPECT_FALSE(d.isVisible());
-    }));
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [&](TfrmVrkWork& d) {
+                             EXPECT_FALSE(d.btnOK->isDefault());
+                             EXPECT_FALSE(d.btnOK->autoDefault());
+                             TypeInto(d.cbbDesc, "x");
+                             Press(Qt::Key_Return);
+                             TypeInto(d.cedtAmo, "5");
+                             Press(Qt::Key_Enter, Qt::KeypadModifier);
+                             EXPECT_EQ(child->Doc.CountRcp(), 0);
+                             EXPECT_TRUE(d.isVisible());
+                             Press(Qt::Key_Escape);
+                             EXPECT_FALSE(d.isVisible());
+                         }));
     EXPECT_EQ(child->Doc.CountRcp(), 0);
     EXPECT_FALSE(child->Doc.Modified());
 }

@@ -35,28 +35,33 @@ inline void PrintTo(Currency value, std::ostream* os)
 
 namespace testing_support {
 
-inline Currency Raw(std::int64_t raw) { return Currency::FromRaw(raw); }
+inline Currency Raw(std::int64_t raw)
+{
+    return Currency::FromRaw(raw);
+}
 
 // The window tests of the entry commands and the entry dialog: the dialog is
 // opened through the real commands and driven with keys and clicks.
 class EntryFixture : public AppFixture {
-protected:
+  protected:
     using DialogAction = std::function<void(TfrmVrkWork& dialog)>;
 
     // Opens the entry dialog with open() and runs act on it while it is up.
     // The action must leave the dialog closed. False when no dialog showed.
     static bool InDialog(const std::function<void()>& open, const DialogAction& act)
     {
-        ModalDriver driver([&act](QWidget* modal) {
-            auto* dialog = qobject_cast<TfrmVrkWork*>(modal);
-            if (!dialog) {
-                ADD_FAILURE() << "another modal window showed: " << modal->metaObject()->className();
-                modal->close();
-                return;
-            }
-            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-            act(*dialog);
-        }, 10000);
+        ModalDriver driver(
+            [&act](QWidget* modal) {
+                auto* dialog = qobject_cast<TfrmVrkWork*>(modal);
+                if (!dialog) {
+                    ADD_FAILURE() << "another modal window showed: " << modal->metaObject()->className();
+                    modal->close();
+                    return;
+                }
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+                act(*dialog);
+            },
+            10000);
         open();
         return driver.Ran();
     }

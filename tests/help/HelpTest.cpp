@@ -29,10 +29,9 @@ struct ButtonRow {
     int Y;
 };
 const ButtonRow kButtonRows[] = {
-    {"spbNew", 60}, {"spbOpen", 84}, {"spbSave", 108}, {"spbPrint", 132}, {"spbPreview", 156},
-    {"spbPrintSetup", 180}, {"spbExit", 204}, {"spbOption", 228}, {"spbFont", 252},
-    {"spbCascade", 276}, {"spbTile", 300}, {"spbAdd", 324}, {"spbInsert", 348},
-    {"spbEdit", 372}, {"spbDelete", 396},
+    {"spbNew", 60},         {"spbOpen", 84},  {"spbSave", 108},   {"spbPrint", 132}, {"spbPreview", 156},
+    {"spbPrintSetup", 180}, {"spbExit", 204}, {"spbOption", 228}, {"spbFont", 252},  {"spbCascade", 276},
+    {"spbTile", 300},       {"spbAdd", 324},  {"spbInsert", 348}, {"spbEdit", 372},  {"spbDelete", 396},
 };
 
 QImage Image(const QPixmap& pixmap)
@@ -51,7 +50,7 @@ bool AllPixels(const QImage& image, const QRect& area, const QColor& colour)
 }
 
 class HelpTest : public AppFixture {
-protected:
+  protected:
     // A guide shown without its modal loop, so that a test can look at it.
     std::unique_ptr<TfrmVrkHelp2> ShownGuide()
     {
@@ -126,7 +125,8 @@ TEST_F(HelpTest, ButtonPicturesAreTheToolBarsAsPainted)
     const QImage painted = GuidePicture();
     for (int i = 0; i < std::ssize(kButtonRows); ++i) {
         SCOPED_TRACE(kButtonRows[i].Button);
-        EXPECT_TRUE(AllPixels(painted, QRect(24, kButtonRows[i].Y, 24, 24), QColor::fromHsv(i * 20, 255, 200)));
+        EXPECT_TRUE(
+            AllPixels(painted, QRect(24, kButtonRows[i].Y, 24, 24), QColor::fromHsv(i * 20, 255, 200)));
     }
     // The two arrow rows draw pictures of the guide's own.
     for (int y : {420, 444}) {

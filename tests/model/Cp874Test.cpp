@@ -9,8 +9,8 @@ TEST(Cp874, ThaiAndAsciiRoundTrip)
 {
     const std::string text = "ขายสินค้า 123-4567 ฿๙ ๛";
     const std::string bytes = Utf8ToCp874(text);
-    EXPECT_EQ(bytes.size(), 23u);  // one byte per character
-    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xA2);  // ข
+    EXPECT_EQ(bytes.size(), 23u);                          // one byte per character
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), 0xA2); // ข
     EXPECT_EQ(Cp874ToUtf8(bytes), text);
 }
 
@@ -19,7 +19,7 @@ TEST(Cp874, EveryDefinedByteRoundTrips)
     for (int b = 1; b < 256; ++b) {
         const std::string byte(1, static_cast<char>(b));
         const std::string utf8 = Cp874ToUtf8(byte);
-        if (utf8 == "\xEF\xBF\xBD")  // U+FFFD: a byte the code page leaves undefined
+        if (utf8 == "\xEF\xBF\xBD") // U+FFFD: a byte the code page leaves undefined
             continue;
         EXPECT_EQ(Utf8ToCp874(utf8), byte) << "byte " << b;
     }
@@ -27,7 +27,12 @@ TEST(Cp874, EveryDefinedByteRoundTrips)
 
 TEST(Cp874, CharactersOutsideTheCodePageBecomeAVisibleMark)
 {
-    struct Case { const char* name; std::string utf8; std::string bytes; bool encodable; };
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::string bytes;
+        bool encodable;
+    };
     const Case cases[] = {
         {"chinese", "ab中c", "ab?c", false},
         {"emoji", "x😀", "x?", false},

@@ -35,12 +35,11 @@ TEntryRec Entry(int day, const char* desc)
 // A fresh folder per test, the real file services with a plentiful free-space
 // answer and a counted beep.
 class FileTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path()
-            / ("vrk-file-" + std::to_string(::getpid()) + "-"
-               + testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = fs::temp_directory_path() / ("vrk-file-" + std::to_string(::getpid()) + "-" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
         ResetServices();
@@ -79,14 +78,14 @@ TEST_F(FileTest, WritesHeaderThenReceiptsThenPayments)
     const std::string bytes = ReadAll(path);
     ASSERT_EQ(bytes.size(), 404u);
     EXPECT_EQ(bytes.substr(0, 4), "\x03VRK");
-    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 0x6D);  // 32109 little-endian
+    EXPECT_EQ(static_cast<unsigned char>(bytes[4]), 0x6D); // 32109 little-endian
     EXPECT_EQ(static_cast<unsigned char>(bytes[5]), 0x7D);
-    EXPECT_EQ(bytes[18], 2);  // receipts
-    EXPECT_EQ(bytes[20], 1);  // payments
-    EXPECT_EQ(bytes[176], 1);            // day of receipt 1
-    EXPECT_EQ(bytes[176 + 76], 2);       // day of receipt 2
-    EXPECT_EQ(bytes[176 + 2 * 76], 3);   // day of payment 1
-    EXPECT_EQ(bytes[176 + 40], static_cast<char>(0x40));  // 100.0000 = 1,000,000 = 0x0F4240
+    EXPECT_EQ(bytes[18], 2);                             // receipts
+    EXPECT_EQ(bytes[20], 1);                             // payments
+    EXPECT_EQ(bytes[176], 1);                            // day of receipt 1
+    EXPECT_EQ(bytes[176 + 76], 2);                       // day of receipt 2
+    EXPECT_EQ(bytes[176 + 2 * 76], 3);                   // day of payment 1
+    EXPECT_EQ(bytes[176 + 40], static_cast<char>(0x40)); // 100.0000 = 1,000,000 = 0x0F4240
     EXPECT_TRUE(IsDocumentFile(path));
 
     TVrkObj back;
@@ -124,13 +123,19 @@ TEST_F(FileTest, RecognisesOnlyWellFormedDocuments)
     ASSERT_TRUE(doc.SaveToFile(Path("good.vx")));
     const std::string good = ReadAll(Path("good.vx"));
 
-    std::string counts32(176 + 5 * 76, '\0');  // 3 receipts and 2 payments, odd tag
+    std::string counts32(176 + 5 * 76, '\0'); // 3 receipts and 2 payments, odd tag
     counts32.replace(0, 6, "\x03VRK\x6D\x7D");
-    counts32.replace(6, 5, "\x04" "abcd");
+    counts32.replace(6, 5,
+                     "\x04"
+                     "abcd");
     counts32[18] = 3;
     counts32[20] = 2;
 
-    struct Case { const char* name; std::string bytes; bool isDocument; };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool isDocument;
+    };
     const Case cases[] = {
         {"valid", good, true},
         {"countsMatchSize", counts32, true},
@@ -153,8 +158,13 @@ TEST_F(FileTest, ForeignCreatorTagSurvivesLoadAndSave)
 {
     std::string bytes(176, '\0');
     bytes.replace(0, 6, "\x03VRK\x6D\x7D");
-    bytes.replace(6, 12, std::string("\x0B" "someone-els", 12));
-    bytes.replace(22, 4, "\x03" "abc");
+    bytes.replace(6, 12,
+                  std::string("\x0B"
+                              "someone-els",
+                              12));
+    bytes.replace(22, 4,
+                  "\x03"
+                  "abc");
     WriteAll(Path("f.vx"), bytes);
     ASSERT_TRUE(IsDocumentFile(Path("f.vx")));
     TVrkObj doc;
@@ -174,13 +184,13 @@ TEST_F(FileTest, FreeSpaceRuleCountsTheReplacedFile)
     const std::string before = ReadAll(Path("s.vx"));
     Services().FreeBytes = [](const std::string&) -> std::int64_t { return 0; };
 
-    doc.ReplaceRcp(1, Entry(5, "c"));  // same size: 0 bytes needed, not fewer than 0 free
+    doc.ReplaceRcp(1, Entry(5, "c")); // same size: 0 bytes needed, not fewer than 0 free
     EXPECT_FALSE(doc.SaveToFile(Path("s.vx")));
     EXPECT_EQ(m_beeps, 1);
     EXPECT_TRUE(doc.Modified());
     EXPECT_EQ(ReadAll(Path("s.vx")), before);
 
-    doc.DeleteRcp(2);  // smaller replacement goes ahead
+    doc.DeleteRcp(2); // smaller replacement goes ahead
     EXPECT_TRUE(doc.SaveToFile(Path("s.vx")));
     EXPECT_EQ(m_beeps, 1);
     EXPECT_EQ(fs::file_size(Path("s.vx")), 176u + 76u);
@@ -198,7 +208,7 @@ TEST_F(FileTest, RefusedSaveAsKeepsNameAndChangesNothing)
     EXPECT_TRUE(doc.Modified());
     EXPECT_EQ(Names(), std::vector<std::string>{"first.vx"});
 
-    Services().FreeBytes = [](const std::string&) -> std::int64_t { return -1; };  // unknown volume
+    Services().FreeBytes = [](const std::string&) -> std::int64_t { return -1; }; // unknown volume
     EXPECT_FALSE(doc.SaveToFile(Path("second.vx")));
     EXPECT_EQ(m_beeps, 2);
 }
@@ -213,7 +223,7 @@ TEST_F(FileTest, FailedWriteLeavesOldFileWholeAndNoStrayFile)
 
     for (int i = 0; i < 100; ++i)
         doc.AddPmt(Entry(i % 28 + 1, "b"));
-    std::size_t budget = 1000;  // the disk fills after 1000 bytes
+    std::size_t budget = 1000; // the disk fills after 1000 bytes
     Services().WriteAll = [&budget](int fd, const void* data, std::size_t size) {
         if (size > budget) {
             errno = ENOSPC;
@@ -237,7 +247,7 @@ TEST_F(FileTest, FailedWriteLeavesOldFileWholeAndNoStrayFile)
     ASSERT_TRUE(doc.SaveToFile(Path("w.vx")));
     struct stat st {};
     ::stat(Path("w.vx").c_str(), &st);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);  // a replaced file keeps its permission bits
+    EXPECT_EQ(st.st_mode & 0777, 0640u); // a replaced file keeps its permission bits
 }
 
 TEST_F(FileTest, SaveIntoMissingFolderNamesPathAndReason)
@@ -260,7 +270,7 @@ TEST_F(FileTest, TruncatedFileFailsToLoadAndLeavesDocumentAsItWas)
 {
     std::string bytes(176 + 76, '\0');
     bytes.replace(0, 6, "\x03VRK\x6D\x7D");
-    bytes[18] = 2;  // claims two receipts, holds one
+    bytes[18] = 2; // claims two receipts, holds one
     WriteAll(Path("cut.vx"), bytes);
     TVrkObj doc;
     doc.AddPmt(Entry(9, "keep"));

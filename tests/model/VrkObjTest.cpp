@@ -9,8 +9,8 @@ namespace {
 
 TEntryRec Entry(int day, const char* desc, std::int64_t amountUnits = 0)
 {
-    return MakeEntry(day, 1, 2543, "001-0001", desc, Currency::FromUnits(amountUnits),
-                     Currency(), Currency::FromUnits(amountUnits), Currency::FromUnits(7), false);
+    return MakeEntry(day, 1, 2543, "001-0001", desc, Currency::FromUnits(amountUnits), Currency(),
+                     Currency::FromUnits(amountUnits), Currency::FromUnits(7), false);
 }
 
 std::vector<int> Days(const TVrkObj& doc, TEntryKind kind)
@@ -45,7 +45,7 @@ TEST(Document, NewDocumentHasDefaults)
 TEST(Document, OverlongTextsAreCutWhenCopiedIn)
 {
     TEntryRec e = Entry(1, "x");
-    e.Bill.Length = 12;  // claims more than the field holds
+    e.Bill.Length = 12; // claims more than the field holds
     std::memcpy(e.Bill.Chars, "12345678", 8);
     e.Desc.Length = 30;
     std::memset(e.Desc.Chars, 'd', 25);
@@ -62,8 +62,8 @@ TEST(Document, InsertDeleteAndReplaceKeepOrder)
     TVrkObj doc;
     doc.AddPmt(Entry(1, "a"));
     doc.AddPmt(Entry(2, "b"));
-    doc.InsertPmt(3, Entry(3, "c"));  // count + 1 appends
-    doc.InsertPmt(1, Entry(4, "d"));  // 1 puts it first
+    doc.InsertPmt(3, Entry(3, "c")); // count + 1 appends
+    doc.InsertPmt(1, Entry(4, "d")); // 1 puts it first
     EXPECT_EQ(Days(doc, ekPmt), (std::vector<int>{4, 1, 2, 3}));
     doc.DeletePmt(2);
     EXPECT_EQ(Days(doc, ekPmt), (std::vector<int>{4, 2, 3}));
@@ -79,7 +79,7 @@ TEST(Document, EveryChangeMarksModifiedAndClearResetsIt)
     doc.AddRcp(Entry(1, "a"));
     EXPECT_TRUE(doc.Modified());
     doc.SetModified(false);
-    doc.ReplaceRcp(1, *doc.Entry(ekRcp, 1));  // a copy of itself still counts
+    doc.ReplaceRcp(1, *doc.Entry(ekRcp, 1)); // a copy of itself still counts
     EXPECT_TRUE(doc.Modified());
     doc.SetModified(false);
     doc.InsertRcp(1, Entry(2, "b"));
@@ -120,15 +120,15 @@ TEST(Document, FullListRefusesMoreEntries)
     EXPECT_EQ(doc.CountRcp(), 65535);
     EXPECT_EQ(doc.GetDay(ekRcp, 1), 1);
     EXPECT_FALSE(doc.Modified());
-    doc.AddPmt(Entry(3, "c"));  // the other list is not affected
+    doc.AddPmt(Entry(3, "c")); // the other list is not affected
     EXPECT_EQ(doc.CountPmt(), 1);
 }
 
 TEST(Document, GettersOutOfRangeGiveZeroValues)
 {
     TVrkObj doc;
-    doc.AddRcp(MakeEntry(5, 3, 2543, "123-4567", "ขาย", Currency::FromUnits(10),
-                         Currency::FromUnits(1), Currency::FromUnits(11), Currency::FromUnits(10), true));
+    doc.AddRcp(MakeEntry(5, 3, 2543, "123-4567", "ขาย", Currency::FromUnits(10), Currency::FromUnits(1),
+                         Currency::FromUnits(11), Currency::FromUnits(10), true));
     for (int n : {0, 2, -1}) {
         EXPECT_EQ(doc.GetAmount(ekRcp, n), Currency()) << n;
         EXPECT_EQ(doc.GetDay(ekRcp, n), 0) << n;
@@ -152,7 +152,7 @@ TEST(Document, HeaderSettersKeepFiftyCharactersAndLeaveModifiedAlone)
     for (int i = 0; i < 70; ++i)
         seventy += "ก";
     doc.SetHeaderCenter(seventy);
-    EXPECT_EQ(doc.GetHeaderCenter().size(), 50u * 3);  // 50 Thai characters in UTF-8
+    EXPECT_EQ(doc.GetHeaderCenter().size(), 50u * 3); // 50 Thai characters in UTF-8
     doc.SetPrintPageNo(false);
     EXPECT_FALSE(doc.GetPrintPageNo());
     EXPECT_FALSE(doc.Modified());

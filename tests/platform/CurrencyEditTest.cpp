@@ -24,11 +24,14 @@ static void PrintTo(const QString& text, std::ostream* os)
 namespace vrk {
 namespace {
 
-Currency Raw(std::int64_t raw) { return Currency::FromRaw(raw); }
+Currency Raw(std::int64_t raw)
+{
+    return Currency::FromRaw(raw);
+}
 
 // A window with the currency edit and a plain edit to move the focus to.
 class CurrencyEditWindow : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         auto* layout = new QVBoxLayout(&m_window);
@@ -62,9 +65,9 @@ protected:
 
 struct KeyCase {
     const char* name;
-    const char* before;  // text in the field, cursor at the end
+    const char* before; // text in the field, cursor at the end
     bool selectAll;
-    char key;            // typed character, or '\b' for Backspace
+    char key; // typed character, or '\b' for Backspace
     const char* after;
     bool beeps;
 };
@@ -90,24 +93,23 @@ TEST_P(CurrencyEditKeys, AcceptsOrRefusesWithBeep)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CurrencyEditKeys,
-    testing::Values(
-        KeyCase{"DigitIntoEmpty", "", false, '7', "7", false},
-        KeyCase{"DigitAfterPoint", "12.", false, '5', "12.5", false},
-        KeyCase{"FirstPoint", "12", false, '.', "12.", false},
-        KeyCase{"SecondPoint", "12.5", false, '.', "12.5", true},
-        KeyCase{"PointReplacingSelectionWithPoint", "1.5", true, '.', ".", false},
-        KeyCase{"MinusIntoEmpty", "", false, '-', "-", false},
-        KeyCase{"MinusOverAllSelected", "12", true, '-', "-", false},
-        KeyCase{"MinusAfterDigits", "12", false, '-', "12", true},
-        KeyCase{"SecondMinus", "-", false, '-', "-", true},
-        KeyCase{"DigitAfterMinus", "-", false, '3', "-3", false},
-        KeyCase{"Letter", "12", false, 'a', "12", true},
-        KeyCase{"Space", "12", false, ' ', "12", true},
-        KeyCase{"Comma", "1", false, ',', "1", true},
-        KeyCase{"Plus", "", false, '+', "", true},
-        KeyCase{"Backspace", "12.5", false, '\b', "12.", false},
-        KeyCase{"DigitBeyondSeventeen", "12345678901234567", false, '8', "12345678901234567", true},
-        KeyCase{"SeventeenthDigit", "1234567890123456", false, '7', "12345678901234567", false}),
+    testing::Values(KeyCase{"DigitIntoEmpty", "", false, '7', "7", false},
+                    KeyCase{"DigitAfterPoint", "12.", false, '5', "12.5", false},
+                    KeyCase{"FirstPoint", "12", false, '.', "12.", false},
+                    KeyCase{"SecondPoint", "12.5", false, '.', "12.5", true},
+                    KeyCase{"PointReplacingSelectionWithPoint", "1.5", true, '.', ".", false},
+                    KeyCase{"MinusIntoEmpty", "", false, '-', "-", false},
+                    KeyCase{"MinusOverAllSelected", "12", true, '-', "-", false},
+                    KeyCase{"MinusAfterDigits", "12", false, '-', "12", true},
+                    KeyCase{"SecondMinus", "-", false, '-', "-", true},
+                    KeyCase{"DigitAfterMinus", "-", false, '3', "-3", false},
+                    KeyCase{"Letter", "12", false, 'a', "12", true},
+                    KeyCase{"Space", "12", false, ' ', "12", true},
+                    KeyCase{"Comma", "1", false, ',', "1", true}, KeyCase{"Plus", "", false, '+', "", true},
+                    KeyCase{"Backspace", "12.5", false, '\b', "12.", false},
+                    KeyCase{"DigitBeyondSeventeen", "12345678901234567", false, '8', "12345678901234567",
+                            true},
+                    KeyCase{"SeventeenthDigit", "1234567890123456", false, '7', "12345678901234567", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CurrencyEditWindow, DigitBeforeTheMinusIsRefused)
@@ -160,7 +162,7 @@ class CurrencyEditCommit : public CurrencyEditWindow, public testing::WithParamI
 TEST_P(CurrencyEditCommit, ReadsTheTextRoundedToCents)
 {
     const CommitCase& c = GetParam();
-    m_field->SetValue(Raw(1230000));  // something else, so that zero is a change
+    m_field->SetValue(Raw(1230000)); // something else, so that zero is a change
     Enter();
     // The program's text, so that texts no user could type are covered too.
     m_field->setText(QString::fromLatin1(c.typed));
@@ -174,27 +176,24 @@ TEST_P(CurrencyEditCommit, ReadsTheTextRoundedToCents)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CurrencyEditCommit,
-    testing::Values(
-        CommitCase{"RoundsUp", "1234.567", "1,234.57", 12345700},
-        CommitCase{"Whole", "1234567", "1,234,567.00", 12345670000},
-        CommitCase{"Negative", "-1234567.89", "-1,234,567.89", -12345678900},
-        CommitCase{"TrailingPoint", "12.", "12.00", 120000},
-        CommitCase{"LeadingPoint", ".5", "0.50", 5000},
-        CommitCase{"LonePoint", ".", "0.00", 0},
-        CommitCase{"Letters", "abc", "0.00", 0},
-        CommitCase{"Empty", "", "0.00", 0},
-        CommitCase{"LoneMinus", "-", "0.00", 0},
-        CommitCase{"NegativeRoundingToZero", "-0.004", "0.00", 0},
-        CommitCase{"HalfCentToEvenDown", "0.125", "0.12", 1200},
-        CommitCase{"HalfCentToEvenUp", "0.135", "0.14", 1400},
-        CommitCase{"JustAboveHalfCent", "0.12500001", "0.13", 1300},
-        // 1.015 is a little less as a double; the decimal text is an exact half.
-        CommitCase{"ExactDecimalHalf", "1.015", "1.02", 10200},
-        CommitCase{"LargeHalfToEven", "12345678901234.565", "12,345,678,901,234.56",
-                   123456789012345600},
-        // Too large to hold: the value there was stays (see TooLargeKeepsTheLastValue).
-        CommitCase{"TooLarge", "99999999999999999", "123.00", 1230000},
-        CommitCase{"Commas", "1,234.00", "0.00", 0}),
+    testing::Values(CommitCase{"RoundsUp", "1234.567", "1,234.57", 12345700},
+                    CommitCase{"Whole", "1234567", "1,234,567.00", 12345670000},
+                    CommitCase{"Negative", "-1234567.89", "-1,234,567.89", -12345678900},
+                    CommitCase{"TrailingPoint", "12.", "12.00", 120000},
+                    CommitCase{"LeadingPoint", ".5", "0.50", 5000}, CommitCase{"LonePoint", ".", "0.00", 0},
+                    CommitCase{"Letters", "abc", "0.00", 0}, CommitCase{"Empty", "", "0.00", 0},
+                    CommitCase{"LoneMinus", "-", "0.00", 0},
+                    CommitCase{"NegativeRoundingToZero", "-0.004", "0.00", 0},
+                    CommitCase{"HalfCentToEvenDown", "0.125", "0.12", 1200},
+                    CommitCase{"HalfCentToEvenUp", "0.135", "0.14", 1400},
+                    CommitCase{"JustAboveHalfCent", "0.12500001", "0.13", 1300},
+                    // 1.015 is a little less as a double; the decimal text is an exact half.
+                    CommitCase{"ExactDecimalHalf", "1.015", "1.02", 10200},
+                    CommitCase{"LargeHalfToEven", "12345678901234.565", "12,345,678,901,234.56",
+                               123456789012345600},
+                    // Too large to hold: the value there was stays (see TooLargeKeepsTheLastValue).
+                    CommitCase{"TooLarge", "99999999999999999", "123.00", 1230000},
+                    CommitCase{"Commas", "1,234.00", "0.00", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A number too large for a money value is no zero the user typed: the field
@@ -230,8 +229,8 @@ TEST_F(CurrencyEditWindow, TooLargeKeepsTheLastValueWithABeepAndAMessage)
 struct ClickCase {
     const char* name;
     int maxLength;
-    std::int64_t raw;    // the value before the click
-    double clickAt;      // where in the field, as a fraction of its width
+    std::int64_t raw; // the value before the click
+    double clickAt;   // where in the field, as a fraction of its width
     const char* typed;
     const char* shownAfterLeaving;
 };
@@ -285,10 +284,10 @@ TEST_F(CurrencyEditWindow, KeyOverAPartSelectionAtTheLimitReplacesIt)
     m_field->SetMaxLength(4);
     m_field->SetValue(Raw(100000));
     Enter();
-    m_field->setSelection(1, 1);  // the "0" of "10.00"
+    m_field->setSelection(1, 1); // the "0" of "10.00"
     QTest::keyClick(m_field, '7');
     EXPECT_EQ(m_field->text(), QStringLiteral("17.00"));
-    QTest::keyClick(m_field, '1');  // no selection: the limit holds
+    QTest::keyClick(m_field, '1'); // no selection: the limit holds
     EXPECT_EQ(m_field->text(), QStringLiteral("17.00"));
     EXPECT_EQ(m_ui.BeepCount(), 1);
 }
@@ -354,7 +353,7 @@ TEST_F(CurrencyEditWindow, NegativeTextIsRed)
     EXPECT_EQ(textColour(QPalette::Disabled), QColor(Qt::red));
 
     Enter();
-    QTest::keyClick(m_field, '5');  // replaces the selected "-100.00"
+    QTest::keyClick(m_field, '5'); // replaces the selected "-100.00"
     EXPECT_EQ(textColour(QPalette::Active), QColor(Qt::black));
     QTest::keyClick(m_field, Qt::Key_Backspace);
     QTest::keyClick(m_field, '-');
@@ -373,15 +372,12 @@ TEST_F(CurrencyEditWindow, RaisesChangeOnEveryTextChangeTellingTypingApart)
     Enter();
     QTest::keyClicks(m_field, "9.5");
     Leave();
-    m_field->SetValue(Raw(95000));  // the value it already has
+    m_field->SetValue(Raw(95000)); // the value it already has
 
     const std::vector<std::pair<QString, bool>> expected{
-        {QStringLiteral("1,234.50"), false},
-        {QStringLiteral("1234.50"), true},
-        {QStringLiteral("9"), true},
-        {QStringLiteral("9."), true},
-        {QStringLiteral("9.5"), true},
-        {QStringLiteral("9.50"), false},
+        {QStringLiteral("1,234.50"), false}, {QStringLiteral("1234.50"), true},
+        {QStringLiteral("9"), true},         {QStringLiteral("9."), true},
+        {QStringLiteral("9.5"), true},       {QStringLiteral("9.50"), false},
     };
     EXPECT_EQ(seen, expected);
 }
@@ -391,7 +387,7 @@ TEST_F(CurrencyEditWindow, AnotherWindowInFrontDoesNotCommit)
     Enter();
     QTest::keyClick(m_field, '-');
 
-    QWidget box;  // stands for a message box over the window
+    QWidget box; // stands for a message box over the window
     box.show();
     box.activateWindow();
     QApplication::setActiveWindow(&box);
@@ -436,14 +432,10 @@ TEST_P(CurrencyEditParseTyped, ReadsTheTypedText)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CurrencyEditParseTyped,
-    testing::Values(TypedCase{"Empty", "", std::nullopt},
-                    TypedCase{"LoneMinus", "-", std::nullopt},
-                    TypedCase{"LonePoint", ".", 0.0L},
-                    TypedCase{"TrailingPoint", "12.", 12.0L},
-                    TypedCase{"Negative", "-3.5", -3.5L},
-                    TypedCase{"Letters", "1a", std::nullopt},
-                    TypedCase{"TwoPoints", "1.2.3", std::nullopt},
-                    TypedCase{"Exponent", "1e3", std::nullopt},
+    testing::Values(TypedCase{"Empty", "", std::nullopt}, TypedCase{"LoneMinus", "-", std::nullopt},
+                    TypedCase{"LonePoint", ".", 0.0L}, TypedCase{"TrailingPoint", "12.", 12.0L},
+                    TypedCase{"Negative", "-3.5", -3.5L}, TypedCase{"Letters", "1a", std::nullopt},
+                    TypedCase{"TwoPoints", "1.2.3", std::nullopt}, TypedCase{"Exponent", "1e3", std::nullopt},
                     TypedCase{"Tenth", "0.1", 0.1L}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -466,16 +458,13 @@ TEST_P(CurrencyEditParseExact, ReadsTenThousandths)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CurrencyEditParseExact,
-    testing::Values(
-        ExactCase{"FourDecimals", "7.0385", 70385},
-        ExactCase{"Negative", "-1.5", -15000},
-        ExactCase{"HalfToEvenDown", "0.00005", 0},
-        ExactCase{"HalfToEvenUp", "0.00015", 2},
-        ExactCase{"AboveHalf", "0.000050001", 1},
-        ExactCase{"Largest", "922337203685477.5807", std::numeric_limits<std::int64_t>::max()},
-        ExactCase{"BeyondLargest", "922337203685477.5808", std::nullopt},
-        ExactCase{"RoundingBeyondLargest", "922337203685477.58075", std::nullopt},
-        ExactCase{"NoNumber", "-", std::nullopt}),
+    testing::Values(ExactCase{"FourDecimals", "7.0385", 70385}, ExactCase{"Negative", "-1.5", -15000},
+                    ExactCase{"HalfToEvenDown", "0.00005", 0}, ExactCase{"HalfToEvenUp", "0.00015", 2},
+                    ExactCase{"AboveHalf", "0.000050001", 1},
+                    ExactCase{"Largest", "922337203685477.5807", std::numeric_limits<std::int64_t>::max()},
+                    ExactCase{"BeyondLargest", "922337203685477.5808", std::nullopt},
+                    ExactCase{"RoundingBeyondLargest", "922337203685477.58075", std::nullopt},
+                    ExactCase{"NoNumber", "-", std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,14 +15,14 @@
 namespace vrk {
 namespace {
 
-constexpr int kPitch = 21;  // a 20-pixel row and its line
+constexpr int kPitch = 21; // a 20-pixel row and its line
 // Title row plus ten whole rows: 21 + 10 * 21 - 1 (the last line may be cut).
 constexpr int kTenRowsHigh = 230;
 constexpr std::array<int, 9> kWidths{30, 65, 50, 140, 70, 70, 70, 40, 40};
 
 // The grid as a document window sets it up, with a viewport of known size.
 class DrawGridTest : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         m_grid.setFrameShape(QFrame::NoFrame);
@@ -77,7 +77,7 @@ TEST_F(DrawGridTest, StartsAtFirstDataCellWithTenWholeRowsVisible)
     EXPECT_EQ(m_grid.DefaultRowHeight(), 20);
     EXPECT_EQ(m_grid.FixedRows(), 1);
     EXPECT_EQ(m_grid.FixedCols(), 1);
-    EXPECT_EQ(m_grid.ColWidth(0), 30);  // the default width
+    EXPECT_EQ(m_grid.ColWidth(0), 30); // the default width
     EXPECT_EQ(m_grid.focusPolicy(), Qt::StrongFocus);
 }
 
@@ -97,19 +97,19 @@ TEST_P(DrawGridVisibleRows, CountsWholeRowsOnly)
     EXPECT_EQ(m_grid.VisibleRowCount(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Heights, DrawGridVisibleRows,
-    testing::Values(VisibleRowsCase{"LastLineCut", kTenRowsHigh, 100, 10},
-                    VisibleRowsCase{"OneRowShortOfEleven", kTenRowsHigh + kPitch - 1, 100, 10},
-                    VisibleRowsCase{"ElevenExactly", kTenRowsHigh + kPitch, 100, 11},
-                    VisibleRowsCase{"FewerRowsThanRoom", kTenRowsHigh, 5, 4},
-                    VisibleRowsCase{"TitleRowOnly", 25, 100, 0}),
-    [](const testing::TestParamInfo<VisibleRowsCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Heights, DrawGridVisibleRows,
+                         testing::Values(VisibleRowsCase{"LastLineCut", kTenRowsHigh, 100, 10},
+                                         VisibleRowsCase{"OneRowShortOfEleven", kTenRowsHigh + kPitch - 1,
+                                                         100, 10},
+                                         VisibleRowsCase{"ElevenExactly", kTenRowsHigh + kPitch, 100, 11},
+                                         VisibleRowsCase{"FewerRowsThanRoom", kTenRowsHigh, 5, 4},
+                                         VisibleRowsCase{"TitleRowOnly", 25, 100, 0}),
+                         [](const testing::TestParamInfo<VisibleRowsCase>& info) { return info.param.name; });
 
 TEST_F(DrawGridTest, SetTopRowClampsToTheRowsThere)
 {
     m_grid.SetTopRow(1000);
-    EXPECT_EQ(m_grid.TopRow(), 90);  // rows 90 to 99 fill the ten places
+    EXPECT_EQ(m_grid.TopRow(), 90); // rows 90 to 99 fill the ten places
     EXPECT_EQ(m_grid.VisibleRowCount(), 10);
     m_grid.SetTopRow(0);
     EXPECT_EQ(m_grid.TopRow(), 1);
@@ -199,7 +199,7 @@ TEST_F(DrawGridTest, CursorBelowTheViewScrollsAfterAsking)
 
     QTest::keyClick(&m_grid, Qt::Key_End, Qt::ControlModifier);
     EXPECT_EQ(m_grid.TopRow(), 90);
-    QTest::keyClick(&m_grid, Qt::Key_Up);  // row 98 is still in view
+    QTest::keyClick(&m_grid, Qt::Key_Up); // row 98 is still in view
     EXPECT_EQ(m_grid.TopRow(), 90);
     QTest::keyClick(&m_grid, Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(m_grid.TopRow(), 1);
@@ -254,7 +254,7 @@ TEST_F(DrawGridTest, RangeSelectOnDragExtendsSelection)
 {
     m_grid.SetRangeSelect(true);
     Drag(1, 2, 3, 6);
-    EXPECT_EQ(Cursor(), QPoint(1, 2));  // the press moved it, the drag did not
+    EXPECT_EQ(Cursor(), QPoint(1, 2)); // the press moved it, the drag did not
     EXPECT_EQ(m_asked, std::vector<QPoint>{QPoint(1, 2)});
     EXPECT_EQ(m_grid.Selection(), QRect(QPoint(1, 2), QPoint(3, 6)));
 }
@@ -269,10 +269,10 @@ TEST_F(DrawGridTest, RangeSelectOffDragMovesCursor)
 TEST_F(DrawGridTest, UnusedKeysReachTheParent)
 {
     class Parent final : public QWidget {
-    public:
+      public:
         std::vector<int> keys;
 
-    protected:
+      protected:
         void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
     };
     Parent parent;
@@ -292,7 +292,7 @@ TEST_F(DrawGridTest, FixedColumnStaysWhileMovingRightScrollsIntoView)
     EXPECT_GE(last.left(), m_grid.ColWidth(0) + 1);
     EXPECT_LE(last.right(), m_grid.viewport()->width() - 1);
     EXPECT_EQ(m_grid.CellRect(0, 1).left(), 0);
-    EXPECT_TRUE(m_grid.CellRect(1, 1).isEmpty());  // scrolled away under the fixed column
+    EXPECT_TRUE(m_grid.CellRect(1, 1).isEmpty()); // scrolled away under the fixed column
     EXPECT_GT(m_grid.LeftCol(), 1);
 
     QTest::keyClick(&m_grid, Qt::Key_Home);
@@ -318,7 +318,7 @@ TEST_F(DrawGridTest, ScrollBarsShowOnlyWhenContentIsLarger)
 
 // Painting: which cells are asked for, and what the grid paints itself.
 class DrawGridPaint : public DrawGridTest {
-protected:
+  protected:
     QImage Paint()
     {
         m_drawn.clear();
@@ -349,7 +349,7 @@ TEST_F(DrawGridPaint, AsksOnlyForVisibleCellsOfAHugeGrid)
 {
     RecordCells();
     m_grid.SetRowCount(65537);
-    ShowWithHeight(kTenRowsHigh + 10);  // ten whole rows and part of one more
+    ShowWithHeight(kTenRowsHigh + 10); // ten whole rows and part of one more
     for (int top : {1, 30000, 65536}) {
         m_grid.SetTopRow(top);
         Paint();
@@ -386,7 +386,7 @@ TEST_F(DrawGridPaint, CellsExcludeLinesAndAreaOutsideIsBackground)
     EXPECT_EQ(QColor(image.pixel(first.center())), QColor(kCellColor));
     EXPECT_EQ(QColor(image.pixel(first.right() + 1, first.center().y())), line);
     EXPECT_EQ(QColor(image.pixel(first.center().x(), first.bottom() + 1)), line);
-    EXPECT_EQ(QColor(image.pixel(30, 5)), line);  // between the fixed column and column 1
+    EXPECT_EQ(QColor(image.pixel(30, 5)), line); // between the fixed column and column 1
 
     const QRect lastCell = m_grid.CellRect(8, 2);
     EXPECT_EQ(QColor(image.pixel(lastCell.right() + 5, 5)), m_grid.BackgroundColor());
@@ -410,7 +410,7 @@ TEST_F(DrawGridPaint, OwnerMayDrawOverTheLinesAfterItsCellOnly)
 TEST_F(DrawGridPaint, InvalidatedCellIsTheOnlyOneRedrawn)
 {
     RecordCells();
-    QApplication::processEvents();  // the first full paint
+    QApplication::processEvents(); // the first full paint
     m_drawn.clear();
     m_grid.InvalidateCell(4, 3);
     QApplication::processEvents();

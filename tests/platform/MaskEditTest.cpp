@@ -26,7 +26,7 @@ const QString kRefusal = QStringLiteral("Invalid input value.  Use escape key to
 
 // A dialog with the bill field, a plain edit after it and a button.
 class MaskEditDialog : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         auto* layout = new QVBoxLayout(&m_dialog);
@@ -43,7 +43,7 @@ protected:
         m_field->setCursorPosition(0);
     }
 
-    void TearDown() override { QTest::qWait(0); }  // lets the refusal's timer run
+    void TearDown() override { QTest::qWait(0); } // lets the refusal's timer run
 
     // The user presses Tab; true when the focus left the field.
     bool TabAway()
@@ -71,7 +71,7 @@ TEST_F(MaskEditDialog, TakesOnlyDigitsAroundTheFixedDash)
 {
     QTest::keyClicks(m_field, "12x3-4 567");
     EXPECT_EQ(m_field->Text(), QStringLiteral("123-4567"));
-    EXPECT_EQ(m_ui.BeepCount(), 3);  // "x", "-" and " "
+    EXPECT_EQ(m_ui.BeepCount(), 3); // "x", "-" and " "
     EXPECT_TRUE(TabAway());
     EXPECT_EQ(m_ui.ErrorReports().size(), 0u);
 }

@@ -21,7 +21,7 @@ namespace {
 
 // A window with one spin edit and a plain edit to move the focus to.
 class SpinEditWindow : public testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         auto* layout = new QVBoxLayout(&m_window);
@@ -65,7 +65,7 @@ struct LeaveCase {
     const char* name;
     int min, max, maxLength;
     const char* typed;
-    const char* shown;  // after leaving the field
+    const char* shown; // after leaving the field
 };
 
 class SpinEditLeave : public SpinEditWindow, public testing::WithParamInterface<LeaveCase> {};
@@ -80,16 +80,15 @@ TEST_P(SpinEditLeave, ClampsIntoTheRange)
     EXPECT_EQ(m_field->Value(), m_field->text().toInt());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SpinEditLeave,
-    testing::Values(LeaveCase{"DayInRange", 1, 31, 2, "17", "17"},
-                    LeaveCase{"DayAboveRange", 1, 31, 2, "45", "31"},
-                    LeaveCase{"DayZero", 1, 31, 2, "0", "1"},
-                    LeaveCase{"DayEmpty", 1, 31, 2, "", "1"},
-                    LeaveCase{"MonthAboveRange", 1, 12, 2, "13", "12"},
-                    LeaveCase{"YearBelowRange", 1990, 9999, 4, "199", "1990"},
-                    LeaveCase{"YearCutAtFourDigits", 1990, 9999, 4, "25691", "2569"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, SpinEditLeave,
+                         testing::Values(LeaveCase{"DayInRange", 1, 31, 2, "17", "17"},
+                                         LeaveCase{"DayAboveRange", 1, 31, 2, "45", "31"},
+                                         LeaveCase{"DayZero", 1, 31, 2, "0", "1"},
+                                         LeaveCase{"DayEmpty", 1, 31, 2, "", "1"},
+                                         LeaveCase{"MonthAboveRange", 1, 12, 2, "13", "12"},
+                                         LeaveCase{"YearBelowRange", 1990, 9999, 4, "199", "1990"},
+                                         LeaveCase{"YearCutAtFourDigits", 1990, 9999, 4, "25691", "2569"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpinEditWindow, TakesAYearDigitByDigit)
 {
@@ -106,7 +105,7 @@ TEST_F(SpinEditWindow, TakesAYearDigitByDigit)
     Leave();
     EXPECT_EQ(m_field->Value(), 2569);
     EXPECT_EQ(m_field->text(), QStringLiteral("2569"));
-    EXPECT_EQ(changed.count(), 5);  // emptied, then each digit
+    EXPECT_EQ(changed.count(), 5); // emptied, then each digit
     EXPECT_EQ(m_ui.BeepCount(), 0);
 }
 

@@ -1,7 +1,7 @@
+#include "platform/UiServices.h"
 #include "platform/Application.h"
 #include "platform/FontColorDialog.h"
 #include "platform/QtUiServices.h"
-#include "platform/UiServices.h"
 
 #include "support/FakeUi.h"
 #include "support/ModalDriver.h"
@@ -11,25 +11,25 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
-#include <QDir>
+#include <QDateTime>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QDateTime>
-#include <QPrintDialog>
-#include <QPushButton>
-#include <QStandardPaths>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <new>
-#include <tuple>
 #include <stdexcept>
+#include <tuple>
 
 namespace vrk {
 namespace {
@@ -44,19 +44,17 @@ class MessageText : public testing::TestWithParam<TextCase> {};
 
 TEST_P(MessageText, CarriageReturnBreaksTheLine)
 {
-    EXPECT_EQ(MessageTextForDisplay(QString::fromUtf8(GetParam().text)),
-              QString::fromUtf8(GetParam().shown));
+    EXPECT_EQ(MessageTextForDisplay(QString::fromUtf8(GetParam().text)), QString::fromUtf8(GetParam().shown));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, MessageText,
-    testing::Values(TextCase{"NoBreak", "บันทึก", "บันทึก"},
-                    TextCase{"OneBreak", "a\rb", "a\nb"},
-                    TextCase{"EmptyLine", "คำเตือน\r\rแฟ้มข้อมูลมีการแก้ไข\rคุณต้องการบันทึก?",
-                             "คำเตือน\n\nแฟ้มข้อมูลมีการแก้ไข\nคุณต้องการบันทึก?"},
-                    TextCase{"CarriageReturnLineFeedIsOneBreak", "a\r\nb", "a\nb"},
-                    TextCase{"TrailingBreak", "a\r", "a\n"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Texts, MessageText,
+                         testing::Values(TextCase{"NoBreak", "บันทึก", "บันทึก"},
+                                         TextCase{"OneBreak", "a\rb", "a\nb"},
+                                         TextCase{"EmptyLine", "คำเตือน\r\rแฟ้มข้อมูลมีการแก้ไข\rคุณต้องการบันทึก?",
+                                                  "คำเตือน\n\nแฟ้มข้อมูลมีการแก้ไข\nคุณต้องการบันทึก?"},
+                                         TextCase{"CarriageReturnLineFeedIsOneBreak", "a\r\nb", "a\nb"},
+                                         TextCase{"TrailingBreak", "a\r", "a\n"}),
+                         [](const testing::TestParamInfo<TextCase>& info) { return info.param.name; });
 
 TEST(UiServices, InstalledDoubleServesUntilRemoved)
 {
@@ -105,9 +103,8 @@ class DefaultErrorReport : public testing::TestWithParam<ErrorCase> {};
 TEST_P(DefaultErrorReport, ShowsTheErrorTextAndGoesOn)
 {
     FakeUi fake;
-    const bool delivered = TApplication::DeliverGuarded([&]() -> bool {
-        std::rethrow_exception(GetParam().error);
-    });
+    const bool delivered =
+        TApplication::DeliverGuarded([&]() -> bool { std::rethrow_exception(GetParam().error); });
     EXPECT_FALSE(delivered);
     EXPECT_EQ(fake.ErrorReports(), std::vector<QString>{GetParam().shown});
     EXPECT_EQ(fake.Last().Caption, kAppTitle);
@@ -115,11 +112,10 @@ TEST_P(DefaultErrorReport, ShowsTheErrorTextAndGoesOn)
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, DefaultErrorReport,
-    testing::Values(
-        ErrorCase{"StdException", std::make_exception_ptr(std::runtime_error("อ่านแฟ้มไม่ได้: a.vx")),
-                  QStringLiteral("อ่านแฟ้มไม่ได้: a.vx")},
-        ErrorCase{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), kOutOfMemoryText},
-        ErrorCase{"NotAStdException", std::make_exception_ptr(42), kUnknownErrorText}),
+    testing::Values(ErrorCase{"StdException", std::make_exception_ptr(std::runtime_error("อ่านแฟ้มไม่ได้: a.vx")),
+                              QStringLiteral("อ่านแฟ้มไม่ได้: a.vx")},
+                    ErrorCase{"OutOfMemory", std::make_exception_ptr(std::bad_alloc()), kOutOfMemoryText},
+                    ErrorCase{"NotAStdException", std::make_exception_ptr(42), kUnknownErrorText}),
     [](const testing::TestParamInfo<ErrorCase>& info) { return info.param.name; });
 
 TEST(DefaultErrorReport, QuietWhenNothingIsThrown)
@@ -132,7 +128,7 @@ TEST(DefaultErrorReport, QuietWhenNothingIsThrown)
 // The real message boxes, answered through the driver.
 struct BoxCase {
     const char* name;
-    QMessageBox::StandardButton press;  // NoButton: Esc
+    QMessageBox::StandardButton press; // NoButton: Esc
     MsgAnswer answer;
 };
 
@@ -156,8 +152,8 @@ TEST_P(RealMessageBox, AnswersTheButtonPressed)
         else
             box->button(press)->click();
     });
-    const MsgAnswer answer = ui.MessageBox("VRK - a.vx", "คำเตือน\r\rบันทึก?", MsgIcon::Warning,
-                                           MsgButtons::YesNoCancel);
+    const MsgAnswer answer =
+        ui.MessageBox("VRK - a.vx", "คำเตือน\r\rบันทึก?", MsgIcon::Warning, MsgButtons::YesNoCancel);
     ASSERT_TRUE(driver.Ran());
     EXPECT_EQ(answer, GetParam().answer);
     EXPECT_EQ(caption, QStringLiteral("VRK - a.vx"));
@@ -165,13 +161,12 @@ TEST_P(RealMessageBox, AnswersTheButtonPressed)
     EXPECT_EQ(icon, QMessageBox::Warning);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Buttons, RealMessageBox,
-    testing::Values(BoxCase{"Yes", QMessageBox::Yes, MsgAnswer::Yes},
-                    BoxCase{"No", QMessageBox::No, MsgAnswer::No},
-                    BoxCase{"Cancel", QMessageBox::Cancel, MsgAnswer::Cancel},
-                    BoxCase{"Escape", QMessageBox::NoButton, MsgAnswer::Cancel}),
-    [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Buttons, RealMessageBox,
+                         testing::Values(BoxCase{"Yes", QMessageBox::Yes, MsgAnswer::Yes},
+                                         BoxCase{"No", QMessageBox::No, MsgAnswer::No},
+                                         BoxCase{"Cancel", QMessageBox::Cancel, MsgAnswer::Cancel},
+                                         BoxCase{"Escape", QMessageBox::NoButton, MsgAnswer::Cancel}),
+                         [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
 
 TEST(RealPlainMessage, HasTheApplicationTitleOkAndNoIcon)
 {
@@ -202,7 +197,10 @@ struct ShownBoxCase {
     QStringList buttons;
 };
 
-void PrintTo(const ShownBoxCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ShownBoxCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class RealBoxText : public testing::TestWithParam<ShownBoxCase> {};
 
@@ -237,10 +235,13 @@ TEST_P(RealBoxText, IsPlainTextWithThaiButtons)
 INSTANTIATE_TEST_SUITE_P(
     Kinds, RealBoxText,
     testing::Values(
-        ShownBoxCase{"PlainMessage", [](QtUiServices& ui, const QString& t) { ui.PlainMessage(t); }, {"ตกลง"}},
+        ShownBoxCase{
+            "PlainMessage", [](QtUiServices& ui, const QString& t) { ui.PlainMessage(t); }, {"ตกลง"}},
         ShownBoxCase{"ErrorReport", [](QtUiServices& ui, const QString& t) { ui.ErrorReport(t); }, {"ตกลง"}},
         ShownBoxCase{"BoxWithOk",
-                     [](QtUiServices& ui, const QString& t) { ui.MessageBox("ผิดพลาด", t, MsgIcon::Error, MsgButtons::Ok); },
+                     [](QtUiServices& ui, const QString& t) {
+                         ui.MessageBox("ผิดพลาด", t, MsgIcon::Error, MsgButtons::Ok);
+                     },
                      {"ตกลง"}},
         ShownBoxCase{"Question",
                      [](QtUiServices& ui, const QString& t) {
@@ -276,8 +277,8 @@ TEST_P(RealFileDialog, OffersVxFilesAndAcceptsANewName)
         EXPECT_EQ(dialog->testOption(QFileDialog::DontConfirmOverwrite), GetParam().save);
         auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(nameEdit, nullptr);
-        nameEdit->setText(typed);  // typed by the user, without the suffix
-        static_cast<QDialog*>(dialog)->accept();  // as the Open/Save button does
+        nameEdit->setText(typed);                // typed by the user, without the suffix
+        static_cast<QDialog*>(dialog)->accept(); // as the Open/Save button does
     });
     const std::optional<QString> chosen =
         GetParam().save ? ui.SaveFileName(nullptr, QString()) : ui.OpenFileName(nullptr);
@@ -285,11 +286,11 @@ TEST_P(RealFileDialog, OffersVxFilesAndAcceptsANewName)
     EXPECT_EQ(chosen, QDir(dir.path()).absoluteFilePath("month.vx"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogs, RealFileDialog,
-    testing::Values(FileDialogCase{"Open", false, "เปิดแฟ้มจากดิสก์", QFileDialog::AcceptOpen},
-                    FileDialogCase{"Save", true, "บันทึกลงดิสก์", QFileDialog::AcceptSave}),
-    [](const testing::TestParamInfo<FileDialogCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Dialogs, RealFileDialog,
+                         testing::Values(FileDialogCase{"Open", false, "เปิดแฟ้มจากดิสก์",
+                                                        QFileDialog::AcceptOpen},
+                                         FileDialogCase{"Save", true, "บันทึกลงดิสก์", QFileDialog::AcceptSave}),
+                         [](const testing::TestParamInfo<FileDialogCase>& info) { return info.param.name; });
 
 TEST(RealFileDialog, SaveStartsWithTheInitialNameAndCancelGivesNothing)
 {
@@ -336,8 +337,8 @@ TEST(RealPrintSetup, ConfirmsWithoutPrinting)
 // write its history into the user's configuration folder, writes nothing.
 TEST(RealFileDialog, WritesNothingIntoTheUsersConfiguration)
 {
-    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/QtProject.conf");
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+                           QStringLiteral("/QtProject.conf");
     const auto snapshot = [&config] {
         QFile file(config);
         const QFileInfo info(config);

@@ -41,16 +41,16 @@ std::vector<TEntryRec> WidestEntries()
 {
     const char* descs[] = {
         "ค่าน้ำประปาเดือนพฤศจิกาย",  // 25 characters
-        "ขายสินค้าหน้าร้านลูกค้าปร",  // 25
-        "ค่าไฟฟ้าประจำเดือนธันวาคม",  // 25
+        "ขายสินค้าหน้าร้านลูกค้าปร",   // 25
+        "ค่าไฟฟ้าประจำเดือนธันวาคม", // 25
     };
     const double amounts[] = {-99999999.99, 88888888.88, -9999999.99};
     std::vector<TEntryRec> entries;
     for (int i = 0; i < 3; ++i) {
         const Currency a = Baht(amounts[i]);
         // VAT 0 keeps the total within the same width as the amount.
-        entries.push_back(MakeEntry(28, 12, 2569, "888-8888", descs[i], a, Currency{}, a,
-                                    Currency::FromUnits(0), false));
+        entries.push_back(
+            MakeEntry(28, 12, 2569, "888-8888", descs[i], a, Currency{}, a, Currency::FromUnits(0), false));
     }
     return entries;
 }
@@ -58,13 +58,13 @@ std::vector<TEntryRec> WidestEntries()
 // A canvas that measures every text with the font in use on the device,
 // as the painter would draw it.
 class MeasuringCanvas final : public ReportCanvas {
-public:
+  public:
     MeasuringCanvas(const QFont& font, QPaintDevice* device) : m_font(font), m_device(device) {}
 
     struct Drawn {
         QString Text;
         QRect Cell;
-        double Width;  // at the font, before any condensing
+        double Width; // at the font, before any condensing
     };
 
     void DrawText(const QRect& r, int, const QString& text) override
@@ -78,14 +78,14 @@ public:
 
     const std::vector<Drawn>& Texts() const { return m_drawn; }
 
-private:
+  private:
     QFont m_font;
     QPaintDevice* m_device;
     std::vector<Drawn> m_drawn;
 };
 
 class FitTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override
     {
         AppFixture::SetUp();
@@ -139,19 +139,21 @@ TEST_F(FitTest, GridFontHoldsTheWidestTextsAndTitles)
     const QFont font = child->dgdRcp->font();
     struct Column {
         int Col;
-        int Inset;  // the money and description columns keep 3 pixels free
+        int Inset; // the money and description columns keep 3 pixels free
     };
-    for (const Column c : {Column{1, 0}, Column{2, 0}, Column{3, 3}, Column{4, 3}, Column{5, 3},
-                           Column{6, 3}, Column{7, 0}, Column{8, 0}}) {
+    for (const Column c : {Column{1, 0}, Column{2, 0}, Column{3, 3}, Column{4, 3}, Column{5, 3}, Column{6, 3},
+                           Column{7, 0}, Column{8, 0}}) {
         const int room = child->dgdRcp->ColWidth(c.Col) - c.Inset;
         for (int row = 1; row <= child->Doc.CountRcp(); ++row) {
             const QString text = QString::fromStdString(child->Doc.GetCellText(ekRcp, row, c.Col));
-            EXPECT_LE(TextWidth(font, text, nullptr), room) << "column " << c.Col << " \"" << text.toStdString() << "\"";
+            EXPECT_LE(TextWidth(font, text, nullptr), room)
+                << "column " << c.Col << " \"" << text.toStdString() << "\"";
         }
     }
     const char* titles[] = {"วว-ดด-ปปปป", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี", "รวมเงิน", "ภาษี (%)", "ประเภท"};
     for (int col = 1; col <= 8; ++col)
-        EXPECT_LE(TextWidth(font, QString::fromUtf8(titles[col - 1]), nullptr), child->dgdRcp->ColWidth(col) - 2)
+        EXPECT_LE(TextWidth(font, QString::fromUtf8(titles[col - 1]), nullptr),
+                  child->dgdRcp->ColWidth(col) - 2)
             << titles[col - 1];
 }
 
@@ -215,8 +217,9 @@ TEST_F(FitTest, ReportFontReachesTheStatusBarAndNothingElse)
     report.setUnderline(true);
     frmMain->SetReportFont({report, Qt::black});
 
-    for (const QWidget* w : {static_cast<QWidget*>(child->dgdRcp), static_cast<QWidget*>(child->dgdPmt),
-                             static_cast<QWidget*>(child->PageCtrl->tabBar()), static_cast<QWidget*>(frmMain->menuBar())}) {
+    for (const QWidget* w :
+         {static_cast<QWidget*>(child->dgdRcp), static_cast<QWidget*>(child->dgdPmt),
+          static_cast<QWidget*>(child->PageCtrl->tabBar()), static_cast<QWidget*>(frmMain->menuBar())}) {
         EXPECT_FALSE(w->font().bold()) << w->metaObject()->className();
         EXPECT_FALSE(w->font().italic()) << w->metaObject()->className();
         EXPECT_FALSE(w->font().underline()) << w->metaObject()->className();

@@ -24,7 +24,7 @@ void Type(QWidget* widget, const QString& text)
 }
 
 class OptionTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override
     {
         AppFixture::SetUp();
@@ -55,7 +55,7 @@ TEST_F(OptionTest, ShowsTheDocumentsHeaderAndStoresItOnOK)
     EXPECT_TRUE(OptionsAnswering([&](TfrmVrkOption& d) {
         shown = {d.edtLeft->text(), d.edtCenter->text(), d.edtRight->text()};
         pageNumberShown = d.chkPrintPage->isChecked();
-        d.edtLeft->clear();  // an empty text is stored as empty
+        d.edtLeft->clear(); // an empty text is stored as empty
         d.edtCenter->setText("รายรับรายจ่าย");
         d.chkPrintPage->setChecked(false);
         d.btnOK->click();
@@ -88,9 +88,11 @@ TEST_F(OptionTest, UnchangedHeaderTextsKeepTheirStoredBytes)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.seek(22);  // the left header: a length byte, then its characters
-        file.write(QByteArray("\x04\xA1\xDB\xFC" "x", 5));
-        file.seek(73);  // the centre header
+        file.seek(22); // the left header: a length byte, then its characters
+        file.write(QByteArray("\x04\xA1\xDB\xFC"
+                              "x",
+                              5));
+        file.seek(73); // the centre header
         file.write(QByteArray("\x02\xFD\xFE", 3));
     }
     m_ui.QueueOpenName(path);
@@ -105,7 +107,8 @@ TEST_F(OptionTest, UnchangedHeaderTextsKeepTheirStoredBytes)
         d.btnOK->click();
     }));
     EXPECT_EQ(leftShown, QString::fromUtf8("ก\uFFFD\uFFFDx"));
-    EXPECT_EQ(opened->Doc.Header().HeaderLeft.Bytes(), std::string_view("\xA1\xDB\xFC" "x"));
+    EXPECT_EQ(opened->Doc.Header().HeaderLeft.Bytes(), std::string_view("\xA1\xDB\xFC"
+                                                                        "x"));
     EXPECT_EQ(opened->Doc.GetHeaderCenter(), "กลาง");
     EXPECT_EQ(opened->Doc.GetHeaderRight(), "หน้า");
     EXPECT_TRUE(opened->Doc.Modified());
@@ -133,7 +136,7 @@ TEST_F(OptionTest, FillsFromEachDocumentAfresh)
 // Keys on the dialog: Enter presses only a focused button, Esc does nothing.
 struct KeyCase {
     const char* Name;
-    const char* FocusOn;  // object name of the focused control
+    const char* FocusOn; // object name of the focused control
     Qt::Key Key;
     enum { StaysOpen, Accepted, Cancelled } Outcome;
 };
@@ -179,8 +182,7 @@ TEST_F(OptionTest, TabOrderRunsFromTheButtonsThroughTheGroup)
             order << w->objectName();
         w = w->nextInFocusChain();
     } while (w != frmVrkOption->btnOK);
-    EXPECT_EQ(order, QStringList({"btnOK", "btnCancel", "edtLeft", "edtCenter", "edtRight",
-                                  "chkPrintPage"}));
+    EXPECT_EQ(order, QStringList({"btnOK", "btnCancel", "edtLeft", "edtCenter", "edtRight", "chkPrintPage"}));
     EXPECT_FALSE(frmVrkOption->btnOK->autoDefault() || frmVrkOption->btnOK->isDefault());
     EXPECT_FALSE(frmVrkOption->btnCancel->autoDefault() || frmVrkOption->btnCancel->isDefault());
 }
@@ -210,7 +212,7 @@ TEST_F(OptionTest, EditsTakeFiftyCodePage874CharactersAndBeepAtOthers)
 TEST_F(OptionTest, FontCommandOffersTheReportFontAndKeepsTheChoice)
 {
     const ReportFont before = frmMain->CurrentReportFont();
-    frmMain->spbFontClick();  // cancelled
+    frmMain->spbFontClick(); // cancelled
     ASSERT_EQ(m_ui.Count(FakeUi::CallKind::FontDialog), 1);
     EXPECT_EQ(m_ui.Last().Font.Font, before.Font);
     EXPECT_EQ(frmMain->CurrentReportFont().Font, before.Font);

@@ -2,8 +2,8 @@
 #include "print/VrkPreview.h"
 
 #include "RecordingCanvas.h"
-#include "support/AppFixture.h"
 #include "platform/Printer.h"
+#include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 
 #include "print/ReportPage.h"
@@ -45,12 +45,20 @@ std::vector<QString> Describe(const RecordingCanvas& canvas)
         switch (c.kind) {
         case CanvasCall::Text:
             out.push_back(QString("text %1,%2 %3x%4 a%5 %6 \"%7\"")
-                              .arg(c.rect.x()).arg(c.rect.y()).arg(c.rect.width())
-                              .arg(c.rect.height()).arg(c.alignment).arg(c.colour.name(), c.text));
+                              .arg(c.rect.x())
+                              .arg(c.rect.y())
+                              .arg(c.rect.width())
+                              .arg(c.rect.height())
+                              .arg(c.alignment)
+                              .arg(c.colour.name(), c.text));
             break;
         case CanvasCall::Line:
             out.push_back(QString("line %1,%2-%3,%4 w%5")
-                              .arg(c.a.x()).arg(c.a.y()).arg(c.b.x()).arg(c.b.y()).arg(c.penWidth));
+                              .arg(c.a.x())
+                              .arg(c.a.y())
+                              .arg(c.b.x())
+                              .arg(c.b.y())
+                              .arg(c.penWidth));
             break;
         case CanvasCall::PenWidth:
             out.push_back(QString("pen %1").arg(c.penWidth));
@@ -91,8 +99,7 @@ std::set<QString> EntryNames(const QString& text)
 }
 
 // Pixels of an image inside r that pass a colour test.
-template <class Test>
-int CountPixels(const QImage& image, const QRect& r, Test test)
+template <class Test> int CountPixels(const QImage& image, const QRect& r, Test test)
 {
     int n = 0;
     const QRect inside = r.intersected(image.rect());
@@ -102,13 +109,25 @@ int CountPixels(const QImage& image, const QRect& r, Test test)
     return n;
 }
 
-bool IsRed(const QColor& c) { return c.red() >= 200 && c.green() <= 80 && c.blue() <= 80; }
-bool IsBlue(const QColor& c) { return c.blue() >= 200 && c.red() <= 80 && c.green() <= 80; }
-bool IsBlack(const QColor& c) { return c.red() <= 60 && c.green() <= 60 && c.blue() <= 60; }
-bool IsWhite(const QColor& c) { return c == QColor(Qt::white); }
+bool IsRed(const QColor& c)
+{
+    return c.red() >= 200 && c.green() <= 80 && c.blue() <= 80;
+}
+bool IsBlue(const QColor& c)
+{
+    return c.blue() >= 200 && c.red() <= 80 && c.green() <= 80;
+}
+bool IsBlack(const QColor& c)
+{
+    return c.red() <= 60 && c.green() <= 60 && c.blue() <= 60;
+}
+bool IsWhite(const QColor& c)
+{
+    return c == QColor(Qt::white);
+}
 
 class PreviewTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override
     {
         AppFixture::SetUp();
@@ -140,9 +159,8 @@ protected:
     // blue report font.
     TfrmChild* DocumentWithNegativeReceipt()
     {
-        TfrmChild* child = DocumentWith({SampleEntry(1, "R1"), SampleEntry(2, "R2", -250),
-                                         SampleEntry(3, "R3")},
-                                        {SampleEntry(4, "P1")});
+        TfrmChild* child = DocumentWith(
+            {SampleEntry(1, "R1"), SampleEntry(2, "R2", -250), SampleEntry(3, "R3")}, {SampleEntry(4, "P1")});
         child->Doc.SetHeaderLeft("HEADER");
         frmMain->SetReportFont(ReportFont{frmMain->CurrentReportFont().Font, kBlue});
         frmMain->CalcLayout();
@@ -299,8 +317,7 @@ TEST_F(PreviewTest, OpensMaximisedModalWindowAndFreesItOnClose)
         EXPECT_EQ(preview->parent(), nullptr);
 
         const TReportLayout& layout = frmMain->Layout;
-        EXPECT_EQ(preview->pbx->geometry(),
-                  QRect(16, 16, layout.PaperWidthScr, layout.PaperHeightScr));
+        EXPECT_EQ(preview->pbx->geometry(), QRect(16, 16, layout.PaperWidthScr, layout.PaperHeightScr));
         EXPECT_EQ(preview->bvlTop->geometry(), QRect(0, 0, layout.PaperWidthScr + 32, 1));
         EXPECT_EQ(preview->bvlLeft->geometry(), QRect(0, 0, 1, layout.PaperHeightScr + 32));
         EXPECT_EQ(preview->ScrollBox1->widget()->size(),
@@ -315,7 +332,7 @@ TEST_F(PreviewTest, OpensMaximisedModalWindowAndFreesItOnClose)
         };
         const Button buttons[] = {
             {preview->spbBack, 4, "หน้าก่อนนี้"}, {preview->spbNext, 28, "หน้าถัดไป"},
-            {preview->spbFont, 60, "ตัวอักษร"},   {preview->spbPrint, 84, "พิมพ์"},
+            {preview->spbFont, 60, "ตัวอักษร"}, {preview->spbPrint, 84, "พิมพ์"},
             {preview->spbClose, 116, "ปิด"},
         };
         EXPECT_EQ(preview->Panel1->height(), 32);
@@ -331,7 +348,7 @@ TEST_F(PreviewTest, OpensMaximisedModalWindowAndFreesItOnClose)
 
     EXPECT_TRUE(driver.Ran());
     EXPECT_FALSE(driver.TimedOut());
-    EXPECT_TRUE(seen.isNull());  // freed when it closed
+    EXPECT_TRUE(seen.isNull()); // freed when it closed
     EXPECT_EQ(frmPreview, nullptr);
 }
 
@@ -390,7 +407,7 @@ TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
     EXPECT_EQ(CountText(sheet, QStringLiteral("รายรับ")), 1);
     EXPECT_EQ(CountText(sheet, QStringLiteral("จำนวนเงิน")), 2);
     EXPECT_EQ(CountText(sheet, kTotalLabel), 2);
-    EXPECT_EQ(CountText(sheet, "0.00 "), 0);  // no amounts
+    EXPECT_EQ(CountText(sheet, "0.00 "), 0); // no amounts
     EXPECT_EQ(Describe(sheet), Describe(SharedPage(child->Doc, 0, 0)));
 }
 
@@ -441,11 +458,11 @@ TEST_F(PreviewTest, SheetPixels)
     EXPECT_EQ(CountPixels(image, margin, IsWhite), margin.width() * margin.height());
 
     const QRect header = Cell(1, 0, 6);
-    const QRect negativeAmount = Cell(5, 3, 4);  // receipt 2 on line 5
+    const QRect negativeAmount = Cell(5, 3, 4); // receipt 2 on line 5
     const QRect laterDescription = Cell(6, 2, 3);
     const QRect payment = Cell(4, 8, 9);
     EXPECT_GT(CountPixels(image, header, IsBlue), 0);
-    EXPECT_GT(CountPixels(image, Cell(4, 3, 4), IsBlue), 0);  // receipt 1, before
+    EXPECT_GT(CountPixels(image, Cell(4, 3, 4), IsBlue), 0); // receipt 1, before
     EXPECT_GT(CountPixels(image, negativeAmount, IsRed), 0);
     EXPECT_EQ(CountPixels(image, negativeAmount, IsBlue), 0);
     for (const QRect& after : {laterDescription, payment}) {

@@ -2,9 +2,9 @@
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 
+#include "platform/FontFaces.h"
 #include "platform/Printer.h"
 #include "print/VrkPrint.h"
-#include "platform/FontFaces.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,8 +25,7 @@ using testing_support::SampleEntry;
 const QString kOK = QStringLiteral("ตกลง");
 const QString kCancel = QStringLiteral("ยกเลิก");
 const QString kTotalsLabel = QStringLiteral("รวมทั้งหมด");
-const QString kFontTooLarge = QStringLiteral(
-    "ตัวอักษรใหญ่เกินไป ไม่สามารถจัดหน้ารายงานได้\rกรุณาเลือกตัวอักษรให้เล็กลง");
+const QString kFontTooLarge = QStringLiteral("ตัวอักษรใหญ่เกินไป ไม่สามารถจัดหน้ารายงานได้\rกรุณาเลือกตัวอักษรให้เล็กลง");
 
 // Standard output of a command-line tool; the test fails when it does not run.
 QString RunTool(const QString& program, const QStringList& arguments)
@@ -34,8 +33,7 @@ QString RunTool(const QString& program, const QStringList& arguments)
     QProcess process;
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitCode() != 0) {
-        ADD_FAILURE() << program.toStdString() << " failed: "
-                      << process.readAllStandardError().toStdString();
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
         return {};
     }
     return QString::fromUtf8(process.readAllStandardOutput());
@@ -47,9 +45,9 @@ QString RunTool(const QString& program, const QStringList& arguments)
 QString Restored(QString text)
 {
     static const char16_t kStandard[] = {
-        0x0E10, 0x0E34, 0x0E35, 0x0E36, 0x0E37, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B,  // F700..
-        0x0E4C, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, 0x0E0D, 0x0E31, 0x0E4D,  // F709..
-        0x0E47, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, 0x0E38, 0x0E39, 0x0E3A,  // F712..F71A
+        0x0E10, 0x0E34, 0x0E35, 0x0E36, 0x0E37, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B, // F700..
+        0x0E4C, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, 0x0E0D, 0x0E31, 0x0E4D, // F709..
+        0x0E47, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, 0x0E38, 0x0E39, 0x0E3A, // F712..F71A
     };
     for (QChar& c : text)
         if (c.unicode() >= 0xF700 && c.unicode() <= 0xF71A)
@@ -68,7 +66,6 @@ QStringList PdfPageTexts(const QString& pdf)
     return pages;
 }
 
-
 // Width and height in points of every page.
 std::vector<QSizeF> PdfPageSizes(const QString& pdf)
 {
@@ -83,7 +80,7 @@ std::vector<QSizeF> PdfPageSizes(const QString& pdf)
 }
 
 class PrintTest : public AppFixture {
-protected:
+  protected:
     void SetUp() override
     {
         AppFixture::SetUp();
@@ -118,7 +115,8 @@ TEST_F(PrintTest, ThreePagesEachWithItsNumberAndTotalsOnlyOnTheLast)
     // Receipts fill two pages and one line of a third; payments end on page 1.
     std::vector<TEntryRec> receipts;
     for (int i = 1; i <= 2 * lines + 1; ++i)
-        receipts.push_back(SampleEntry(i % 28 + 1, QString("รับ%1").arg(i, 4, 10, QChar('0')).toUtf8().constData()));
+        receipts.push_back(
+            SampleEntry(i % 28 + 1, QString("รับ%1").arg(i, 4, 10, QChar('0')).toUtf8().constData()));
     child->CloseWithoutQuestion();
     child = DocumentWith(receipts, {SampleEntry(1, "จ่ายค่าไฟ", 250), SampleEntry(2, "จ่ายค่าน้ำ", 50)});
     child->Doc.SetHeaderLeft("ร้านค้าทดสอบ");
@@ -200,9 +198,9 @@ TEST_P(PrintDeclinedTest, PrintsNothing)
 
 INSTANTIATE_TEST_SUITE_P(
     , PrintDeclinedTest,
-    ::testing::Values(
-        DeclineCase{"CancelButton", [](QWidget* dialog) { ClickButton(dialog, kCancel); }},
-        DeclineCase{"EscapeKey", [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }}),
+    ::testing::Values(DeclineCase{"CancelButton", [](QWidget* dialog) { ClickButton(dialog, kCancel); }},
+                      DeclineCase{"EscapeKey",
+                                  [](QWidget* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); }}),
     [](const auto& info) { return std::string(info.param.Name); });
 
 struct NoDocumentCase {
@@ -210,8 +208,7 @@ struct NoDocumentCase {
     void (TfrmMain::*Command)();
 };
 
-class CommandWithoutDocumentTest : public PrintTest,
-                                   public ::testing::WithParamInterface<NoDocumentCase> {};
+class CommandWithoutDocumentTest : public PrintTest, public ::testing::WithParamInterface<NoDocumentCase> {};
 
 TEST_P(CommandWithoutDocumentTest, BeepsAndShowsNoDialog)
 {
@@ -245,7 +242,7 @@ TEST_F(PrintTest, WithoutAPrinterPrintsIntoAPdfFileTheUserNames)
     EXPECT_TRUE(m_ui.ErrorReports().empty());
     const std::vector<QSizeF> sizes = PdfPageSizes(chosen);
     ASSERT_EQ(sizes.size(), 1u);
-    EXPECT_NEAR(sizes[0].width(), 842, 1);  // A4 landscape
+    EXPECT_NEAR(sizes[0].width(), 842, 1); // A4 landscape
     EXPECT_NEAR(sizes[0].height(), 595, 1);
     EXPECT_TRUE(PdfPageTexts(chosen)[0].contains("ขาย"));
     EXPECT_TRUE(NoPrinterInstalled(frmMain->Printer()));
@@ -264,7 +261,7 @@ TEST_F(PrintTest, WithoutAPrinterAnUnsavedDocumentOffersItsCaptionAsName)
     NewDocument();
     frmMain->Printer().setOutputFileName(QString());
     EXPECT_TRUE(PrintAnswering([](QWidget* dialog) { ClickButton(dialog, kCancel); }));
-    EXPECT_EQ(m_ui.Count(FakeUi::CallKind::PdfDialog), 0);  // declined before the file is asked for
+    EXPECT_EQ(m_ui.Count(FakeUi::CallKind::PdfDialog), 0); // declined before the file is asked for
     EXPECT_TRUE(PrintAnswering([](QWidget* dialog) { ClickButton(dialog, kOK); }));
     ASSERT_EQ(m_ui.Count(FakeUi::CallKind::PdfDialog), 1);
     EXPECT_EQ(m_ui.Last().Text, "Untitled - 1.pdf");

@@ -22,7 +22,7 @@ struct CanvasCall {
 
 // A canvas that records every call in order.
 class RecordingCanvas final : public ReportCanvas {
-public:
+  public:
     explicit RecordingCanvas(const QColor& fontColour) : m_colour(fontColour) {}
 
     void DrawText(const QRect& r, int alignment, const QString& text) override
@@ -47,10 +47,10 @@ public:
 
     const std::vector<CanvasCall>& Calls() const { return m_calls; }
 
-private:
+  private:
     std::vector<CanvasCall> m_calls;
     QColor m_colour;
-    int m_penWidth = 0;  // unset, so a rule drawn before any SetPenWidth shows
+    int m_penWidth = 0; // unset, so a rule drawn before any SetPenWidth shows
 };
 
 } // namespace vrk

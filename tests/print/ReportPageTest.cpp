@@ -44,8 +44,8 @@ struct Drawn {
 
 void PrintTo(const Drawn& d, std::ostream* os)
 {
-    *os << "{(" << d.rect.x() << "," << d.rect.y() << " " << d.rect.width() << "x"
-        << d.rect.height() << ") align " << d.alignment << " \"" << d.text.toStdString() << "\"}";
+    *os << "{(" << d.rect.x() << "," << d.rect.y() << " " << d.rect.width() << "x" << d.rect.height()
+        << ") align " << d.alignment << " \"" << d.text.toStdString() << "\"}";
 }
 
 // Line k between Xa and Xb in kMedium.
@@ -120,12 +120,9 @@ std::vector<Drawn> EntryTexts(const TVrkObj& doc, TEntryKind kind, int n, int li
 {
     const int x = kind == ekRcp ? 0 : 6;
     auto cell = [&](int col) { return QString::fromStdString(doc.GetCellText(kind, n, col)); };
-    return {At(line, x, x + 1, kC, cell(1)),
-            At(line, x + 1, x + 2, kC, cell(2)),
-            At(line, x + 2, x + 3, kL, " " + cell(3)),
-            At(line, x + 3, x + 4, kR, cell(4) + " "),
-            At(line, x + 4, x + 5, kR, cell(5) + " "),
-            At(line, x + 5, x + 6, kR, cell(6) + " ")};
+    return {At(line, x, x + 1, kC, cell(1)),           At(line, x + 1, x + 2, kC, cell(2)),
+            At(line, x + 2, x + 3, kL, " " + cell(3)), At(line, x + 3, x + 4, kR, cell(4) + " "),
+            At(line, x + 4, x + 5, kR, cell(5) + " "), At(line, x + 5, x + 6, kR, cell(6) + " ")};
 }
 
 std::vector<Drawn> Labels(int linesPerPage)
@@ -139,16 +136,15 @@ std::vector<Drawn> Labels(int linesPerPage)
 std::vector<Rule> FrameOfTwoLines()
 {
     std::vector<Rule> rules{
-        {1, 10, 80, 720, 80},   {1, 10, 110, 720, 110},  {1, 10, 140, 720, 140},
-        {1, 10, 200, 720, 200}, {1, 200, 230, 365, 230}, {1, 555, 230, 720, 230},
-        {1, 10, 80, 10, 200},                                // left border
-        {1, 60, 110, 60, 200},  {1, 100, 110, 100, 200},     // date | bill | description
-        {1, 415, 110, 415, 200}, {1, 455, 110, 455, 200},
-        {1, 200, 110, 200, 230}, {1, 255, 110, 255, 230},    // money columns
-        {1, 310, 110, 310, 230}, {1, 555, 110, 555, 230},
-        {1, 610, 110, 610, 230}, {1, 665, 110, 665, 230},
-        {2, 365, 80, 365, 230},                              // middle divider
-        {1, 720, 80, 720, 230},                              // right border
+        {1, 10, 80, 720, 80},    {1, 10, 110, 720, 110},  {1, 10, 140, 720, 140},
+        {1, 10, 200, 720, 200},  {1, 200, 230, 365, 230}, {1, 555, 230, 720, 230},
+        {1, 10, 80, 10, 200},                             // left border
+        {1, 60, 110, 60, 200},   {1, 100, 110, 100, 200}, // date | bill | description
+        {1, 415, 110, 415, 200}, {1, 455, 110, 455, 200}, {1, 200, 110, 200, 230},
+        {1, 255, 110, 255, 230}, // money columns
+        {1, 310, 110, 310, 230}, {1, 555, 110, 555, 230}, {1, 610, 110, 610, 230},
+        {1, 665, 110, 665, 230}, {2, 365, 80, 365, 230}, // middle divider
+        {1, 720, 80, 720, 230},                          // right border
     };
     std::sort(rules.begin(), rules.end());
     return rules;
@@ -157,23 +153,23 @@ std::vector<Rule> FrameOfTwoLines()
 // Five receipts and three payments: on two lines a page, page 2 has one
 // payment and page 3 none.
 class ReportPageTest : public ::testing::Test {
-protected:
+  protected:
     ReportPageTest()
     {
         m_doc.SetHeaderLeft("ร้านสมใจ");
         m_doc.SetHeaderCenter("บัญชีรายรับรายจ่าย");
         m_doc.SetHeaderRight("มกราคม 2543");
         m_doc.SetPrintPageNo(true);
-        m_doc.AddRcp(MakeEntry(5, 1, 2543, "001", "ขายข้าว", Money(100), Money(7), Money(107),
-                               Money(7), false));
-        m_doc.AddRcp(MakeEntry(6, 1, 2543, "002", "ขายน้ำ", Money(1070), Money(0), Money(1070),
-                               Money(7), true));
+        m_doc.AddRcp(
+            MakeEntry(5, 1, 2543, "001", "ขายข้าว", Money(100), Money(7), Money(107), Money(7), false));
+        m_doc.AddRcp(
+            MakeEntry(6, 1, 2543, "002", "ขายน้ำ", Money(1070), Money(0), Money(1070), Money(7), true));
         for (int day = 7; day <= 9; ++day)
-            m_doc.AddRcp(MakeEntry(day, 1, 2543, "00" + std::to_string(day - 4), "ขายไข่",
-                                   Money(10), Money(0.7), Money(10.7), Money(7), false));
+            m_doc.AddRcp(MakeEntry(day, 1, 2543, "00" + std::to_string(day - 4), "ขายไข่", Money(10),
+                                   Money(0.7), Money(10.7), Money(7), false));
         for (int day = 1; day <= 3; ++day)
-            m_doc.AddPmt(MakeEntry(day, 12, 2542, "P-" + std::to_string(day), "ค่าไฟ",
-                                   Money(200), Money(14), Money(214), Money(7), false));
+            m_doc.AddPmt(MakeEntry(day, 12, 2542, "P-" + std::to_string(day), "ค่าไฟ", Money(200), Money(14),
+                                   Money(214), Money(7), false));
     }
 
     TVrkObj m_doc;
@@ -184,26 +180,25 @@ TEST_F(ReportPageTest, HeaderTitlesAndHeadings)
     RecordingCanvas canvas(kFontColour);
     DrawPageHeader(canvas, kMedium, m_doc, 2, 2, 3);
     const QString right = QStringLiteral("มกราคม 2543 2 / 3");
-    EXPECT_EQ(Texts(canvas),
-              (std::vector<Drawn>{
-                  At(1, 0, 12, kL, QStringLiteral("ร้านสมใจ")),
-                  At(1, 0, 12, kC, QStringLiteral("บัญชีรายรับรายจ่าย")),
-                  At(1, 0, 12, kR, right),
-                  At(2, 0, 6, kC, QStringLiteral("รายรับ")),
-                  At(2, 6, 12, kC, QStringLiteral("รายจ่าย")),
-                  At(3, 0, 1, kC, QStringLiteral("วว-ดด-ปป")),
-                  At(3, 1, 2, kC, QStringLiteral("เลขที่")),
-                  At(3, 2, 3, kC, QStringLiteral("รายการ")),
-                  At(3, 3, 4, kC, QStringLiteral("จำนวนเงิน")),
-                  At(3, 4, 5, kC, QStringLiteral("ภาษี")),
-                  At(3, 5, 6, kC, QStringLiteral("รวมเงิน")),
-                  At(3, 6, 7, kC, QStringLiteral("วว-ดด-ปป")),
-                  At(3, 7, 8, kC, QStringLiteral("เลขที่")),
-                  At(3, 8, 9, kC, QStringLiteral("รายการ")),
-                  At(3, 9, 10, kC, QStringLiteral("จำนวนเงิน")),
-                  At(3, 10, 11, kC, QStringLiteral("ภาษี")),
-                  At(3, 11, 12, kC, QStringLiteral("รวมเงิน")),
-              }));
+    EXPECT_EQ(Texts(canvas), (std::vector<Drawn>{
+                                 At(1, 0, 12, kL, QStringLiteral("ร้านสมใจ")),
+                                 At(1, 0, 12, kC, QStringLiteral("บัญชีรายรับรายจ่าย")),
+                                 At(1, 0, 12, kR, right),
+                                 At(2, 0, 6, kC, QStringLiteral("รายรับ")),
+                                 At(2, 6, 12, kC, QStringLiteral("รายจ่าย")),
+                                 At(3, 0, 1, kC, QStringLiteral("วว-ดด-ปป")),
+                                 At(3, 1, 2, kC, QStringLiteral("เลขที่")),
+                                 At(3, 2, 3, kC, QStringLiteral("รายการ")),
+                                 At(3, 3, 4, kC, QStringLiteral("จำนวนเงิน")),
+                                 At(3, 4, 5, kC, QStringLiteral("ภาษี")),
+                                 At(3, 5, 6, kC, QStringLiteral("รวมเงิน")),
+                                 At(3, 6, 7, kC, QStringLiteral("วว-ดด-ปป")),
+                                 At(3, 7, 8, kC, QStringLiteral("เลขที่")),
+                                 At(3, 8, 9, kC, QStringLiteral("รายการ")),
+                                 At(3, 9, 10, kC, QStringLiteral("จำนวนเงิน")),
+                                 At(3, 10, 11, kC, QStringLiteral("ภาษี")),
+                                 At(3, 11, 12, kC, QStringLiteral("รวมเงิน")),
+                             }));
 }
 
 struct PageNumberCase {
@@ -228,13 +223,12 @@ TEST_P(PageNumberTest, RightHeaderText)
     EXPECT_EQ(Texts(canvas).at(2), At(1, 0, 12, kR, QString::fromUtf8(c.shown)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Header, PageNumberTest,
-    ::testing::Values(PageNumberCase{"Numbered", true, "หน้า", 12, 345, "หน้า 12 / 345"},
-                      PageNumberCase{"NotNumbered", false, "หน้า", 12, 345, "หน้า"},
-                      PageNumberCase{"EmptyReport", true, "หน้า", 0, 0, "หน้า 0 / 0"},
-                      PageNumberCase{"EmptyRightText", true, "", 1, 1, " 1 / 1"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Header, PageNumberTest,
+                         ::testing::Values(PageNumberCase{"Numbered", true, "หน้า", 12, 345, "หน้า 12 / 345"},
+                                           PageNumberCase{"NotNumbered", false, "หน้า", 12, 345, "หน้า"},
+                                           PageNumberCase{"EmptyReport", true, "หน้า", 0, 0, "หน้า 0 / 0"},
+                                           PageNumberCase{"EmptyRightText", true, "", 1, 1, " 1 / 1"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportPageTest, EntryCellTexts)
 {
@@ -245,23 +239,20 @@ TEST_F(ReportPageTest, EntryCellTexts)
     // Receipt 1 on line 4: date and bill centred, description after a space,
     // money before a space and flush right.
     EXPECT_EQ(std::vector<Drawn>(texts.begin(), texts.begin() + 6),
-              (std::vector<Drawn>{At(4, 0, 1, kC, QStringLiteral(" 5- 1-2543")),
-                                  At(4, 1, 2, kC, QStringLiteral("001")),
-                                  At(4, 2, 3, kL, QStringLiteral(" ขายข้าว")),
-                                  At(4, 3, 4, kR, QStringLiteral("100.00 ")),
-                                  At(4, 4, 5, kR, QStringLiteral("7.00 ")),
-                                  At(4, 5, 6, kR, QStringLiteral("107.00 "))}));
+              (std::vector<Drawn>{
+                  At(4, 0, 1, kC, QStringLiteral(" 5- 1-2543")), At(4, 1, 2, kC, QStringLiteral("001")),
+                  At(4, 2, 3, kL, QStringLiteral(" ขายข้าว")), At(4, 3, 4, kR, QStringLiteral("100.00 ")),
+                  At(4, 4, 5, kR, QStringLiteral("7.00 ")), At(4, 5, 6, kR, QStringLiteral("107.00 "))}));
     // Receipt 2 includes its VAT: an empty VAT cell is still drawn.
     EXPECT_EQ(texts[10], At(5, 4, 5, kR, QStringLiteral(" ")));
     EXPECT_EQ(texts[9], At(5, 3, 4, kR, QStringLiteral("1,070.00 ")));
     // Payment 2 on line 5 of the right half.
-    EXPECT_EQ(std::vector<Drawn>(texts.begin() + 18, texts.end()),
-              (std::vector<Drawn>{At(5, 6, 7, kC, QStringLiteral(" 2-12-2542")),
-                                  At(5, 7, 8, kC, QStringLiteral("P-2")),
-                                  At(5, 8, 9, kL, QStringLiteral(" ค่าไฟ")),
-                                  At(5, 9, 10, kR, QStringLiteral("200.00 ")),
-                                  At(5, 10, 11, kR, QStringLiteral("14.00 ")),
-                                  At(5, 11, 12, kR, QStringLiteral("214.00 "))}));
+    EXPECT_EQ(
+        std::vector<Drawn>(texts.begin() + 18, texts.end()),
+        (std::vector<Drawn>{
+            At(5, 6, 7, kC, QStringLiteral(" 2-12-2542")), At(5, 7, 8, kC, QStringLiteral("P-2")),
+            At(5, 8, 9, kL, QStringLiteral(" ค่าไฟ")), At(5, 9, 10, kR, QStringLiteral("200.00 ")),
+            At(5, 10, 11, kR, QStringLiteral("14.00 ")), At(5, 11, 12, kR, QStringLiteral("214.00 "))}));
 }
 
 TEST_F(ReportPageTest, TotalsLine)
@@ -281,7 +272,7 @@ TEST_F(ReportPageTest, FrameRulesAndPens)
     RecordingCanvas canvas(kFontColour);
     DrawPageFrame(canvas, kMedium, 2);
     EXPECT_EQ(Rules(canvas), FrameOfTwoLines());
-    EXPECT_EQ(canvas.Calls().back().penWidth, 1);  // the pen is left thin
+    EXPECT_EQ(canvas.Calls().back().penWidth, 1); // the pen is left thin
 }
 
 // Which entries each page of the five receipts and three payments shows, two
@@ -290,7 +281,7 @@ struct PageCase {
     const char* name;
     int page;
     int firstRcp, lastRcp;
-    int firstPmt, lastPmt;  // lastPmt < firstPmt: the payments' half is empty
+    int firstPmt, lastPmt; // lastPmt < firstPmt: the payments' half is empty
 };
 
 class PaginationTest : public ReportPageTest, public ::testing::WithParamInterface<PageCase> {};
@@ -301,8 +292,7 @@ TEST_P(PaginationTest, DrawsThePagesEntriesAndTotalsOnlyOnTheLast)
     constexpr int kLines = 2;
     constexpr int kPages = 3;
     const bool last = c.page == kPages;
-    std::vector<Drawn> expected =
-        HeaderTexts(QStringLiteral("มกราคม 2543 %1 / 3").arg(c.page));
+    std::vector<Drawn> expected = HeaderTexts(QStringLiteral("มกราคม 2543 %1 / 3").arg(c.page));
     if (last)
         expected = expected + Labels(kLines);
     for (int n = c.firstRcp; n <= c.lastRcp; ++n)
@@ -323,8 +313,8 @@ TEST_P(PaginationTest, DrawsThePagesEntriesAndTotalsOnlyOnTheLast)
     const auto& calls = canvas.Calls();
     const auto firstLine = std::find_if(calls.begin(), calls.end(),
                                         [](const CanvasCall& k) { return k.kind == CanvasCall::Line; });
-    EXPECT_TRUE(std::none_of(firstLine, calls.end(),
-                             [](const CanvasCall& k) { return k.kind == CanvasCall::Text; }));
+    EXPECT_TRUE(
+        std::none_of(firstLine, calls.end(), [](const CanvasCall& k) { return k.kind == CanvasCall::Text; }));
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, PaginationTest,
@@ -370,7 +360,7 @@ TEST(EmptyReportTest, OnePageWithLabelsAndRulesButNoAmounts)
 // includes its VAT (empty VAT text) yet carries a negative VAT value, and the
 // receipts' amount total is negative.
 class ColourTest : public ::testing::Test {
-protected:
+  protected:
     ColourTest()
     {
         m_doc.AddRcp(MakeEntry(1, 1, 2543, "1", "ก", Money(100), Money(7), Money(107), Money(7), false));
@@ -392,7 +382,7 @@ TEST_F(ColourTest, PreviewDrawsNegativeMoneyRedThenBlack)
     const std::vector<QColor> colours = TextColours(canvas);
     const std::vector<Drawn> texts = Texts(canvas);
     ASSERT_EQ(colours.size(), 17u + 2 + 4 * 6 + 6);
-    const size_t rcp2 = 19 + 6;  // after header, labels and receipt 1
+    const size_t rcp2 = 19 + 6; // after header, labels and receipt 1
     for (size_t i = 0; i < rcp2 + 3; ++i)
         EXPECT_EQ(colours[i], kFontColour) << "text " << i;
     for (size_t i = rcp2 + 3; i < rcp2 + 6; ++i)
@@ -428,7 +418,7 @@ TEST_F(ColourTest, PaperNeverChangesColour)
 // The painter canvas on an image: texts clipped to their rectangle in the text
 // colour, rules black in the pen's width whatever the text colour.
 class PainterCanvasTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite()
     {
         if (QGuiApplication::instance())
@@ -446,8 +436,7 @@ protected:
     PainterCanvasTest() : m_image(300, 100, QImage::Format_RGB32) { m_image.fill(Qt::white); }
 
     // Columns x0..x1-1 of rows y0..y1-1 that hold a pixel matching pred.
-    template <class Pred>
-    std::vector<int> ColumnsWith(int x0, int x1, int y0, int y1, Pred pred) const
+    template <class Pred> std::vector<int> ColumnsWith(int x0, int x1, int y0, int y1, Pred pred) const
     {
         std::vector<int> columns;
         for (int x = x0; x < x1; ++x)

@@ -17,7 +17,7 @@ namespace vrk::testing_support {
 // The main window and the dialogs of a run, a recording user interface, and a
 // temporary folder; everything is closed again after the test.
 class AppFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override
     {
         CreateApplicationWindows();

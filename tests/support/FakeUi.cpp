@@ -7,8 +7,7 @@
 namespace vrk {
 
 namespace {
-template <typename T>
-T Take(std::deque<T>& queue, T otherwise)
+template <typename T> T Take(std::deque<T>& queue, T otherwise)
 {
     if (queue.empty())
         return otherwise;
@@ -18,20 +17,44 @@ T Take(std::deque<T>& queue, T otherwise)
 }
 } // namespace
 
-FakeUi::FakeUi() { SetUi(this); }
-FakeUi::~FakeUi() { SetUi(nullptr); }
+FakeUi::FakeUi()
+{
+    SetUi(this);
+}
+FakeUi::~FakeUi()
+{
+    SetUi(nullptr);
+}
 
-void FakeUi::QueueAnswer(MsgAnswer answer) { m_answers.push_back(answer); }
-void FakeUi::QueueOpenName(std::optional<QString> name) { m_openNames.push_back(std::move(name)); }
-void FakeUi::QueueSaveName(std::optional<QString> name) { m_saveNames.push_back(std::move(name)); }
-void FakeUi::QueuePdfName(std::optional<QString> name) { m_pdfNames.push_back(std::move(name)); }
-void FakeUi::QueueFont(std::optional<ReportFont> font) { m_fonts.push_back(std::move(font)); }
-void FakeUi::QueuePrintSetup(bool accepted) { m_printSetups.push_back(accepted); }
+void FakeUi::QueueAnswer(MsgAnswer answer)
+{
+    m_answers.push_back(answer);
+}
+void FakeUi::QueueOpenName(std::optional<QString> name)
+{
+    m_openNames.push_back(std::move(name));
+}
+void FakeUi::QueueSaveName(std::optional<QString> name)
+{
+    m_saveNames.push_back(std::move(name));
+}
+void FakeUi::QueuePdfName(std::optional<QString> name)
+{
+    m_pdfNames.push_back(std::move(name));
+}
+void FakeUi::QueueFont(std::optional<ReportFont> font)
+{
+    m_fonts.push_back(std::move(font));
+}
+void FakeUi::QueuePrintSetup(bool accepted)
+{
+    m_printSetups.push_back(accepted);
+}
 
 bool FakeUi::AllAnswersUsed() const
 {
-    return m_answers.empty() && m_openNames.empty() && m_saveNames.empty() && m_pdfNames.empty() && m_fonts.empty()
-        && m_printSetups.empty();
+    return m_answers.empty() && m_openNames.empty() && m_saveNames.empty() && m_pdfNames.empty() &&
+           m_fonts.empty() && m_printSetups.empty();
 }
 
 const FakeUi::Call& FakeUi::Last() const
@@ -67,8 +90,7 @@ void FakeUi::PlainMessage(const QString& text)
         OnMessage(Call(m_calls.back()));
 }
 
-MsgAnswer FakeUi::MessageBox(const QString& caption, const QString& text, MsgIcon icon,
-                             MsgButtons buttons)
+MsgAnswer FakeUi::MessageBox(const QString& caption, const QString& text, MsgIcon icon, MsgButtons buttons)
 {
     m_calls.push_back({CallKind::MessageBox, caption, text, icon, buttons, {}});
     if (OnMessage)
@@ -84,7 +106,10 @@ void FakeUi::ErrorReport(const QString& text)
         OnMessage(Call(m_calls.back()));
 }
 
-void FakeUi::Beep() { m_calls.push_back({CallKind::Beep, {}, {}, MsgIcon::None, MsgButtons::Ok, {}}); }
+void FakeUi::Beep()
+{
+    m_calls.push_back({CallKind::Beep, {}, {}, MsgIcon::None, MsgButtons::Ok, {}});
+}
 
 std::optional<QString> FakeUi::OpenFileName(QWidget*)
 {

@@ -16,17 +16,26 @@ namespace vrk {
 // Cancel to a Yes/No/Cancel box (the answer that changes nothing); the open,
 // save, PDF and font dialogs are cancelled; printer setup is cancelled (false).
 class FakeUi final : public IUiServices {
-public:
-    enum class CallKind { PlainMessage, MessageBox, ErrorReport, Beep, OpenDialog, SaveDialog,
-                      PdfDialog, FontDialog, PrintSetup };
+  public:
+    enum class CallKind {
+        PlainMessage,
+        MessageBox,
+        ErrorReport,
+        Beep,
+        OpenDialog,
+        SaveDialog,
+        PdfDialog,
+        FontDialog,
+        PrintSetup
+    };
 
     struct Call {
         CallKind Kind;
-        QString Caption;  // the application title for plain messages and error reports
-        QString Text;     // the message, or the initial name of the save or PDF dialog
+        QString Caption; // the application title for plain messages and error reports
+        QString Text;    // the message, or the initial name of the save or PDF dialog
         MsgIcon Icon = MsgIcon::None;
         MsgButtons Buttons = MsgButtons::Ok;
-        ReportFont Font;  // the font offered to the font dialog
+        ReportFont Font; // the font offered to the font dialog
     };
 
     FakeUi();
@@ -45,7 +54,7 @@ public:
     bool AllAnswersUsed() const;
 
     const std::vector<Call>& Calls() const { return m_calls; }
-    const Call& Last() const;  // fails the test when nothing was called
+    const Call& Last() const; // fails the test when nothing was called
     int Count(CallKind kind) const;
     int BeepCount() const { return Count(CallKind::Beep); }
     // The texts of the plain messages, the message boxes, the error reports.
@@ -68,7 +77,7 @@ public:
     std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) override;
     bool PrintSetup(QWidget* parent, QPrinter& printer) override;
 
-private:
+  private:
     std::vector<QString> Texts(CallKind kind) const;
 
     std::vector<Call> m_calls;

@@ -14,23 +14,27 @@ namespace vrk {
 namespace {
 constexpr int kPollMs = 10;
 
-qint64 Now() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 Now()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
 } // namespace
 
-ModalDriver::ModalDriver()
-    : m_timer(std::make_unique<QTimer>())
+ModalDriver::ModalDriver() : m_timer(std::make_unique<QTimer>())
 {
     m_timer->setInterval(kPollMs);
     QObject::connect(m_timer.get(), &QTimer::timeout, [this] { Poll(); });
 }
 
-ModalDriver::ModalDriver(Action action, int timeoutMs)
-    : ModalDriver()
+ModalDriver::ModalDriver(Action action, int timeoutMs) : ModalDriver()
 {
     RunWhenModal(std::move(action), timeoutMs);
 }
 
-ModalDriver::~ModalDriver() { m_timer->stop(); }
+ModalDriver::~ModalDriver()
+{
+    m_timer->stop();
+}
 
 bool ModalDriver::RunWhenModal(Action action, int timeoutMs)
 {
@@ -122,4 +126,3 @@ bool ClickButton(QWidget* root, const QString& text)
 }
 
 } // namespace vrk
-

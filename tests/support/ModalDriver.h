@@ -24,7 +24,7 @@ namespace vrk {
 // timeout and the test fails. When no dialog shows within the timeout the
 // driver stops; Ran() stays false.
 class ModalDriver final {
-public:
+  public:
     using Action = std::function<void(QWidget* modal)>;
 
     ModalDriver();
@@ -42,14 +42,14 @@ public:
     // The class name of the widget the action ran on ("QFileDialog" ...).
     QString ModalClassName() const { return m_className; }
 
-private:
+  private:
     void Poll();
     void CloseStuck(QWidget* modal);
 
     std::unique_ptr<QTimer> m_timer;
     Action m_action;
-    QPointer<QWidget> m_ignored;  // already modal when armed (a driver armed inside an action)
-    QPointer<QWidget> m_actedOn;  // watched until it closes
+    QPointer<QWidget> m_ignored; // already modal when armed (a driver armed inside an action)
+    QPointer<QWidget> m_actedOn; // watched until it closes
     qint64 m_deadline = 0;
     int m_timeoutMs = 0;
     bool m_ran = false;
