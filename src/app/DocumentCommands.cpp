@@ -1,7 +1,7 @@
 // New, Open, Save and Save as.
 #include "Vrku.h"
 
-#include "Guard.h"
+#include "platform/Guard.h"
 #include "docwin/VrkChild.h"
 #include "model/FileAccess.h"
 #include "platform/DrawGrid.h"

@@ -3,7 +3,7 @@
 #include "platform/FontFaces.h"
 #include "platform/WidgetStyle.h"
 
-#include "ToolIcons.h"
+#include "platform/ToolIcons.h"
 #include "WindowPlacement.h"
 #include "docwin/VrkChild.h"
 #include "platform/Printer.h"

@@ -56,7 +56,7 @@ void DrawFixedCell(QPainter& p, const QRect& cell, const QString& text)
 void TfrmChild::DrawCell(TEntryKind kind, QPainter& painter, int col, int row, const QRect& rect)
 {
     TDrawGrid* grid = Grid(kind);
-    const int count = kind == ekRcp ? Doc.CountRcp() : Doc.CountPmt();
+    const int count = Doc.Count(kind);
     painter.setFont(grid->font());
     if (row == 0 || col == 0) {
         QString text;
@@ -107,7 +107,7 @@ void TfrmChild::DrawCellText(TEntryKind kind, QPainter& painter, int col, int ro
 bool TfrmChild::SelectCell(TEntryKind kind, int /*col*/, int row)
 {
     TDrawGrid* grid = Grid(kind);
-    const int count = kind == ekRcp ? Doc.CountRcp() : Doc.CountPmt();
+    const int count = Doc.Count(kind);
     if (row > count || row < 1)
         return false; // the blank row and the title row are never current
     if (row == grid->Tag)

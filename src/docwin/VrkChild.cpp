@@ -1,6 +1,6 @@
 #include "VrkChild.h"
 
-#include "app/Guard.h"
+#include "platform/Guard.h"
 #include "app/Vrku.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
@@ -123,7 +123,7 @@ TDrawGrid* TfrmChild::Grid(TEntryKind kind) const
 
 QString TfrmChild::PositionText(TEntryKind kind) const
 {
-    const int count = kind == ekRcp ? Doc.CountRcp() : Doc.CountPmt();
+    const int count = Doc.Count(kind);
     return QString("%1 / %2").arg(Grid(kind)->Tag).arg(count);
 }
 

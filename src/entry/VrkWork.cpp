@@ -1,11 +1,12 @@
 #include "entry/VrkWork.h"
+#include "platform/DialogKeys.h"
 
 #include "platform/WidgetStyle.h"
 
 #include "app/Vrku.h"
 #include "docwin/VrkChild.h"
-#include "entry/Cp874Validator.h"
 #include "entry/EntryPicture.h"
+#include "platform/Cp874Validator.h"
 #include "platform/CurrencyEdit.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
@@ -316,17 +317,8 @@ void TfrmVrkWork::showEvent(QShowEvent* event)
 
 void TfrmVrkWork::keyPressEvent(QKeyEvent* event)
 {
-    // Enter presses a button that has the focus, and nothing else does.
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled()) {
-            button->click();
-            return;
-        }
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HandleDialogKey(*this, *event, EscapeKey::Closes, EnterKey::PressesFocusedButton))
+        QDialog::keyPressEvent(event);
 }
 
 void TfrmVrkWork::btnCancelClick()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "model/Vat.h"
 #include "model/VrkObj.h"
 
 #include <QDialog>
@@ -86,7 +87,7 @@ class TfrmVrkWork final : public QDialog {
     void cedtAmoChange();
     void cedtRateChange();
     void rdoIncClick(QObject* sender);
-    void ShowVatAndTotal(std::optional<Currency> vat, std::optional<Currency> total);
+    void ShowVatAndTotal(const std::optional<VatAndTotal>& worked);
 
     // OK, step by step.
     TEntryRec BuildEntry() const;

@@ -1,10 +1,10 @@
 #include "entry/VrkWork.h"
 
-#include "app/Guard.h"
 #include "app/Vrku.h"
 #include "docwin/VrkChild.h"
 #include "platform/CurrencyEdit.h"
 #include "platform/DrawGrid.h"
+#include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 #include "platform/SpinEdit.h"
 #include "platform/UiServices.h"
@@ -97,7 +97,7 @@ bool TfrmVrkWork::StoreEntry(TfrmChild& child, TEntryKind kind, int operation, c
     try {
         switch (operation) {
         case kAdd:
-            kind == ekRcp ? doc.AddRcp(entry) : doc.AddPmt(entry);
+            doc.Add(kind, entry);
             grid.SetRowCount(grid.RowCount() + 1);
             if (grid.Tag == 0)
                 grid.Tag = 1;
@@ -108,7 +108,7 @@ bool TfrmVrkWork::StoreEntry(TfrmChild& child, TEntryKind kind, int operation, c
         case kInsert: {
             // The new entry goes before the current one and so becomes it.
             const auto n = static_cast<std::uint16_t>(grid.Tag);
-            kind == ekRcp ? doc.InsertRcp(n, entry) : doc.InsertPmt(n, entry);
+            doc.Insert(kind, n, entry);
             grid.SetRowCount(grid.RowCount() + 1);
             grid.Repaint();
             child.WritePositionText(kind);
@@ -116,7 +116,7 @@ bool TfrmVrkWork::StoreEntry(TfrmChild& child, TEntryKind kind, int operation, c
         }
         case kEdit: {
             const auto n = static_cast<std::uint16_t>(grid.Tag);
-            kind == ekRcp ? doc.ReplaceRcp(n, entry) : doc.ReplacePmt(n, entry);
+            doc.Replace(kind, n, entry);
             grid.Repaint();
             break;
         }
@@ -134,9 +134,9 @@ void TfrmVrkWork::DeleteEntry(TfrmChild& child, TEntryKind kind)
     TDrawGrid& grid = *child.Grid(kind);
     TVrkObj& doc = child.Doc;
     const auto n = static_cast<std::uint16_t>(grid.Tag);
-    kind == ekRcp ? doc.DeleteRcp(n) : doc.DeletePmt(n);
+    doc.Delete(kind, n);
     grid.SetRowCount(grid.RowCount() - 1);
-    const int count = kind == ekRcp ? doc.CountRcp() : doc.CountPmt();
+    const int count = doc.Count(kind);
     if (count == 0)
         grid.Tag = 0;
     else if (grid.Tag == grid.RowCount() - 1)

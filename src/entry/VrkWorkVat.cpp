@@ -1,6 +1,6 @@
 #include "entry/VrkWork.h"
 
-#include "entry/Vat.h"
+#include "model/Vat.h"
 #include "platform/CurrencyEdit.h"
 #include "platform/UiServices.h"
 
@@ -22,22 +22,17 @@ void ReportInvalidOperation()
     Ui().ErrorReport(QStringLiteral("Invalid floating point operation"));
 }
 
-long double Units(Currency value)
-{
-    return static_cast<long double>(value.Raw()) / 10000;
-}
-
 } // namespace
 
 // Shows both, or reports the overflow and leaves both as they were.
-void TfrmVrkWork::ShowVatAndTotal(std::optional<Currency> vat, std::optional<Currency> total)
+void TfrmVrkWork::ShowVatAndTotal(const std::optional<VatAndTotal>& worked)
 {
-    if (!vat || !total) {
+    if (!worked) {
         ReportInvalidOperation();
         return;
     }
-    cedtVat->SetValue(*vat);
-    cedtTotal->SetValue(*total);
+    cedtVat->SetValue(worked->Vat);
+    cedtTotal->SetValue(worked->Total);
 }
 
 void TfrmVrkWork::cedtAmoChange()
@@ -63,8 +58,7 @@ void TfrmVrkWork::cedtAmoChange()
             cedtTotal->SetValue(*total);
             return;
         }
-        const auto vat = ExclusiveVatOfTypedAmount(*amount, cedtRate->Value());
-        ShowVatAndTotal(vat, vat ? ToCurrency(*amount + Units(*vat)) : std::nullopt);
+        ShowVatAndTotal(WorkOutVatOfTypedAmount(*amount, cedtRate->Value()));
         return;
     }
 
@@ -75,8 +69,7 @@ void TfrmVrkWork::cedtAmoChange()
         cedtTotal->SetValue(amount);
         return;
     }
-    const auto vat = ExclusiveVat(amount, cedtRate->Value());
-    ShowVatAndTotal(vat, vat ? AddExact(amount, *vat) : std::nullopt);
+    ShowVatAndTotal(WorkOutVat(amount, cedtRate->Value(), false));
 }
 
 void TfrmVrkWork::cedtRateChange()
@@ -87,7 +80,7 @@ void TfrmVrkWork::cedtRateChange()
     if (cedtRate->IsTyping()) {
         const QString text = cedtRate->text();
         if (text.isEmpty()) {
-            ShowVatAndTotal(Currency(), amount);
+            ShowVatAndTotal(VatAndTotal{Currency(), amount});
             return;
         }
         const auto rate = TCurrencyEdit::ParseTyped(text);
@@ -95,12 +88,10 @@ void TfrmVrkWork::cedtRateChange()
             ReportNotANumber(text);
             return;
         }
-        const auto vat = ExclusiveVatOfTypedRate(amount, *rate);
-        ShowVatAndTotal(vat, vat ? AddExact(amount, *vat) : std::nullopt);
+        ShowVatAndTotal(WorkOutVatOfTypedRate(amount, *rate));
         return;
     }
-    const auto vat = ExclusiveVat(amount, cedtRate->Value());
-    ShowVatAndTotal(vat, vat ? AddExact(amount, *vat) : std::nullopt);
+    ShowVatAndTotal(WorkOutVat(amount, cedtRate->Value(), false));
 }
 
 void TfrmVrkWork::rdoIncClick(QObject* sender)
@@ -108,12 +99,8 @@ void TfrmVrkWork::rdoIncClick(QObject* sender)
     // Both radio buttons come here; they are told apart by name.
     const QString name = sender ? sender->objectName() : QString();
     const Currency amount = cedtAmo->Value();
-    if (name == QLatin1String("rdoInc")) {
-        ShowVatAndTotal(Currency(), amount);
-    } else if (name == QLatin1String("rdoExc")) {
-        const auto vat = ExclusiveVat(amount, cedtRate->Value());
-        ShowVatAndTotal(vat, vat ? AddExact(amount, *vat) : std::nullopt);
-    }
+    if (name == QLatin1String("rdoInc") || name == QLatin1String("rdoExc"))
+        ShowVatAndTotal(WorkOutVat(amount, cedtRate->Value(), name == QLatin1String("rdoInc")));
 }
 
 } // namespace vrk

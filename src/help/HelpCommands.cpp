@@ -3,7 +3,7 @@
 
 #include "VrkAbout.h"
 #include "VrkHelp2.h"
-#include "app/Guard.h"
+#include "platform/Guard.h"
 
 #include <memory>
 

@@ -1,4 +1,5 @@
 #include "VrkAbout.h"
+#include "platform/DialogKeys.h"
 
 #include "platform/FontFaces.h"
 #include "platform/WidgetStyle.h"
@@ -95,11 +96,8 @@ TfrmVrkAbout::~TfrmVrkAbout()
 void TfrmVrkAbout::keyPressEvent(QKeyEvent* event)
 {
     // The box has no cancel button, so Escape does not close it.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HandleDialogKey(*this, *event, EscapeKey::Kept, EnterKey::Default))
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace vrk

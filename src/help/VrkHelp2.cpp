@@ -1,10 +1,11 @@
 #include "VrkHelp2.h"
+#include "platform/DialogKeys.h"
 
 #include "platform/WidgetStyle.h"
 
-#include "app/ToolIcons.h"
 #include "app/Vrku.h"
 #include "platform/FontFaces.h"
+#include "platform/ToolIcons.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -223,11 +224,8 @@ void TfrmVrkHelp2::pbxPaint(QPainter& painter) const
 void TfrmVrkHelp2::keyPressEvent(QKeyEvent* event)
 {
     // The guide has no cancel button, so Escape does not close it.
-    if (event->matches(QKeySequence::Cancel)) {
-        event->accept();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HandleDialogKey(*this, *event, EscapeKey::Kept, EnterKey::Default))
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace vrk

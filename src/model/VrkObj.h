@@ -40,9 +40,15 @@ class TVrkObj final {
     void ReplacePmt(std::uint16_t n, const TEntryRec& entry);
     void DeleteRcp(std::uint16_t n);
     void DeletePmt(std::uint16_t n);
+    // The same changes on the list of the given kind.
+    void Add(TEntryKind kind, const TEntryRec& entry);
+    void Insert(TEntryKind kind, std::uint16_t n, const TEntryRec& entry);
+    void Replace(TEntryKind kind, std::uint16_t n, const TEntryRec& entry);
+    void Delete(TEntryKind kind, std::uint16_t n);
 
     std::uint16_t CountRcp() const { return static_cast<std::uint16_t>(m_rcp.size()); }
     std::uint16_t CountPmt() const { return static_cast<std::uint16_t>(m_pmt.size()); }
+    std::uint16_t Count(TEntryKind kind) const { return static_cast<std::uint16_t>(List(kind).size()); }
 
     // Field getters: n outside 1..count gives the zero value (empty text).
     std::uint8_t GetDay(TEntryKind kind, std::int32_t n) const;
@@ -95,10 +101,6 @@ class TVrkObj final {
   private:
     EntryList& List(TEntryKind kind) { return kind == ekRcp ? m_rcp : m_pmt; }
     const EntryList& List(TEntryKind kind) const { return kind == ekRcp ? m_rcp : m_pmt; }
-    void Add(TEntryKind kind, const TEntryRec& entry);
-    void Insert(TEntryKind kind, std::uint16_t n, const TEntryRec& entry);
-    void Replace(TEntryKind kind, std::uint16_t n, const TEntryRec& entry);
-    void Delete(TEntryKind kind, std::uint16_t n);
 
     TFileHeader m_header{};
     EntryList m_rcp;

@@ -1,7 +1,7 @@
 // The page-header options and the report font.
-#include "app/Guard.h"
 #include "app/Vrku.h"
 #include "docwin/VrkChild.h"
+#include "platform/Guard.h"
 #include "print/VrkOption.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 // The preview command of the main window.
 #include "app/Vrku.h"
 
-#include "app/Guard.h"
 #include "docwin/VrkChild.h"
+#include "platform/Guard.h"
 #include "print/VrkPreview.h"
 
 #include <memory>

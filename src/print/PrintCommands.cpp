@@ -1,7 +1,7 @@
 // The report layout of the active document, printing it, and printer setup.
-#include "app/Guard.h"
 #include "app/Vrku.h"
 #include "docwin/VrkChild.h"
+#include "platform/Guard.h"
 #include "platform/Printer.h"
 #include "print/ReportJob.h"
 #include "print/VrkPrint.h"

@@ -1,8 +1,9 @@
 #include "VrkOption.h"
+#include "platform/DialogKeys.h"
 
 #include "platform/WidgetStyle.h"
 
-#include "model/Cp874.h"
+#include "platform/Cp874Validator.h"
 #include "platform/FontFaces.h"
 #include "platform/UiServices.h"
 
@@ -14,28 +15,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QValidator>
 
 namespace vrk {
 
 TfrmVrkOption* frmVrkOption = nullptr;
 
 namespace {
-
-// The header texts are stored in code page 874: a character it cannot hold
-// is refused as it is typed or pasted. The replacement character that an
-// undefined byte of a file reads as is let through, so that such a text can
-// still be edited.
-class HeaderTextValidator final : public QValidator {
-  public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& /*pos*/) const override
-    {
-        QString storable = input;
-        storable.remove(QChar::ReplacementCharacter);
-        return IsCp874Text(storable.toStdString()) ? Acceptable : Invalid;
-    }
-};
 
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, int left)
 {
@@ -61,7 +46,9 @@ QLineEdit* MakeEdit(QWidget* parent, const char* name, int top)
     edit->setObjectName(name);
     edit->setGeometry(64, top, 185, 22);
     edit->setMaxLength(50); // the document's header fields hold 50 characters
-    edit->setValidator(new HeaderTextValidator(edit));
+    // The header texts are stored in code page 874: a character it cannot
+    // hold is refused as it is typed or pasted.
+    edit->setValidator(new Cp874Validator(edit, Cp874Validator::Refusal::Silent));
     // A refused character, or one too many, beeps.
     QObject::connect(edit, &QLineEdit::inputRejected, edit, [] { Ui().Beep(); });
     return edit;
@@ -106,21 +93,9 @@ TfrmVrkOption::~TfrmVrkOption()
 
 void TfrmVrkOption::keyPressEvent(QKeyEvent* event)
 {
-    switch (event->key()) {
-    case Qt::Key_Escape:
-        // Neither button is the cancel button.
-        event->accept();
-        return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // No default button: Enter presses the button that has the focus, if any.
-        if (auto* button = qobject_cast<QPushButton*>(focusWidget()))
-            button->click();
-        event->accept();
-        return;
-    default:
+    // Neither button is the cancel button, and none is the default.
+    if (!HandleDialogKey(*this, *event, EscapeKey::Kept, EnterKey::PressesFocusedButton))
         QDialog::keyPressEvent(event);
-    }
 }
 
 } // namespace vrk

@@ -1,10 +1,11 @@
 #include "VrkPreview.h"
+#include "platform/DialogKeys.h"
 
-#include "app/Guard.h"
-#include "app/ToolIcons.h"
 #include "app/Vrku.h"
 #include "model/VrkObj.h"
 #include "platform/FontFaces.h"
+#include "platform/Guard.h"
+#include "platform/ToolIcons.h"
 #include "print/PainterCanvas.h"
 #include "print/ReportPage.h"
 #include "print/VrkPrint.h"
@@ -264,11 +265,8 @@ void TfrmPreview::showEvent(QShowEvent* event)
 void TfrmPreview::keyPressEvent(QKeyEvent* event)
 {
     // A window, not a question: Esc does not close it.
-    if (event->key() == Qt::Key_Escape) {
-        event->ignore();
-        return;
-    }
-    QDialog::keyPressEvent(event);
+    if (!HandleDialogKey(*this, *event, EscapeKey::Kept, EnterKey::Default))
+        QDialog::keyPressEvent(event);
 }
 
 } // namespace vrk

@@ -321,7 +321,7 @@ TEST_P(EntryDialogDelete, RemovesTheCurrentEntryWithoutAsking)
                              EXPECT_FALSE(d.isVisible());
                          }));
     const TDrawGrid* grid = child->Grid(c.kind);
-    const int count = c.kind == ekRcp ? child->Doc.CountRcp() : child->Doc.CountPmt();
+    const int count = child->Doc.Count(c.kind);
     EXPECT_EQ(count, c.count - 1);
     EXPECT_EQ(grid->RowCount(), c.count + 1);
     EXPECT_EQ(grid->Tag, c.currentAfter);
@@ -510,7 +510,7 @@ TEST_P(EntryDialogFailure, IsReportedAndTheDialogStaysOpen)
     TfrmChild* child = NewDocument();
     const int count = c.setup == Setup::FullList ? 65535 : 2;
     for (int i = 0; i < count; ++i)
-        c.kind == ekRcp ? child->Doc.AddRcp(SampleEntry(1, "x")) : child->Doc.AddPmt(SampleEntry(1, "x"));
+        child->Doc.Add(c.kind, SampleEntry(1, "x"));
     child->Doc.SetModified(false);
     TDrawGrid* grid = child->Grid(c.kind);
     grid->SetRowCount(count + 2);
@@ -538,7 +538,7 @@ TEST_P(EntryDialogFailure, IsReportedAndTheDialogStaysOpen)
     } else {
         EXPECT_EQ(call.Kind, FakeUi::CallKind::ErrorReport);
     }
-    EXPECT_EQ(c.kind == ekRcp ? child->Doc.CountRcp() : child->Doc.CountPmt(), count);
+    EXPECT_EQ(child->Doc.Count(c.kind), count);
     EXPECT_EQ(grid->RowCount(), count + 2);
 }
 

@@ -1,6 +1,6 @@
 #include "EntryTestSupport.h"
 
-#include "entry/Vat.h"
+#include "model/Vat.h"
 
 #include <cmath>
 

@@ -16,7 +16,7 @@ TEntryRec Entry(int day, const char* desc, std::int64_t amountUnits = 0)
 std::vector<int> Days(const TVrkObj& doc, TEntryKind kind)
 {
     std::vector<int> days;
-    const int count = kind == ekRcp ? doc.CountRcp() : doc.CountPmt();
+    const int count = doc.Count(kind);
     for (int n = 1; n <= count; ++n)
         days.push_back(doc.GetDay(kind, n));
     return days;

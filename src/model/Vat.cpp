@@ -1,4 +1,4 @@
-#include "entry/Vat.h"
+#include "model/Vat.h"
 
 #include <cmath>
 #include <cstdint>
@@ -56,6 +56,25 @@ std::optional<VatAndTotal> WorkOutVat(Currency amount, Currency rate, bool vatIn
     if (vatIncluded)
         return VatAndTotal{Currency(), amount};
     const auto vat = ExclusiveVat(amount, rate);
+    const auto total = vat ? AddExact(amount, *vat) : std::nullopt;
+    if (!total)
+        return std::nullopt;
+    return VatAndTotal{*vat, *total};
+}
+
+std::optional<VatAndTotal> WorkOutVatOfTypedAmount(long double amount, Currency rate)
+{
+    const auto vat = ExclusiveVatOfTypedAmount(amount, rate);
+    // The total adds the amount as typed, so that it rounds once.
+    const auto total = vat ? ToCurrency(amount + static_cast<long double>(vat->Raw()) / 10000) : std::nullopt;
+    if (!total)
+        return std::nullopt;
+    return VatAndTotal{*vat, *total};
+}
+
+std::optional<VatAndTotal> WorkOutVatOfTypedRate(Currency amount, long double rate)
+{
+    const auto vat = ExclusiveVatOfTypedRate(amount, rate);
     const auto total = vat ? AddExact(amount, *vat) : std::nullopt;
     if (!total)
         return std::nullopt;

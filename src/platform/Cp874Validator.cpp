@@ -1,11 +1,11 @@
-#include "entry/Cp874Validator.h"
+#include "platform/Cp874Validator.h"
 
 #include "model/Cp874.h"
 #include "platform/UiServices.h"
 
 namespace vrk {
 
-Cp874Validator::Cp874Validator(QObject* parent) : QValidator(parent) {}
+Cp874Validator::Cp874Validator(QObject* parent, Refusal refusal) : QValidator(parent), m_refusal(refusal) {}
 
 QValidator::State Cp874Validator::validate(QString& input, int& /*pos*/) const
 {
@@ -13,7 +13,8 @@ QValidator::State Cp874Validator::validate(QString& input, int& /*pos*/) const
     storable.remove(QChar::ReplacementCharacter);
     if (IsCp874Text(storable.toStdString()))
         return Acceptable;
-    Ui().Beep();
+    if (m_refusal == Refusal::Beeps)
+        Ui().Beep();
     return Invalid;
 }
 

@@ -6,7 +6,7 @@
 
 namespace vrk {
 
-// The VAT arithmetic of the entry dialog. Money and rates are counted in
+// The VAT arithmetic of an entry, as the entry dialog shows it. Money and rates are counted in
 // ten-thousandths; products are worked out in long double (a 64-bit mantissa
 // on x86-64) and rounded to the nearest ten-thousandth, halves to even. Each
 // function gives nothing when the result does not fit a currency value.
@@ -32,5 +32,9 @@ struct VatAndTotal {
 // Exclusive: VAT = amount × rate / 100 and total = amount + VAT.
 // Inclusive: VAT = 0 and total = amount (the amount already holds its VAT).
 std::optional<VatAndTotal> WorkOutVat(Currency amount, Currency rate, bool vatIncluded);
+// An exclusive entry while its amount (units, not yet rounded) or its rate
+// (percent) is being typed.
+std::optional<VatAndTotal> WorkOutVatOfTypedAmount(long double amount, Currency rate);
+std::optional<VatAndTotal> WorkOutVatOfTypedRate(Currency amount, long double rate);
 
 } // namespace vrk
