@@ -28,8 +28,7 @@ TfrmChild* ChildWith(int count)
                                     Currency::FromUnits(70), Currency::FromUnits(1070 + i),
                                     Currency::FromUnits(7), false));
     child->Doc.SetModified(false);
-    child->dgdRcp->SetRowCount(count + 2);
-    child->dgdRcp->Tag = 1;
+    child->ShowDocument();
     QApplication::processEvents();
     return child;
 }

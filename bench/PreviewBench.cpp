@@ -51,7 +51,7 @@ const TVrkObj& SmallDocument()
 void PaintPageOne(benchmark::State& state, const TVrkObj& doc)
 {
     frmMain->Layout = LayoutFor(doc);
-    TfrmPreview preview(doc);
+    TfrmPreview preview(doc, *frmMain);
     preview.FormActivate();
     QImage image(preview.pbx->size(), QImage::Format_RGB32);
     for (auto _ : state) {

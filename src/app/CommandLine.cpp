@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/Vrku.h"
+#include "docwin/DocumentMessages.h"
 #include "model/FileAccess.h"
 #include "model/VrkObj.h"
 #include "platform/Application.h"

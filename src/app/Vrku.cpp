@@ -1,12 +1,11 @@
-#include "Vrku.h"
+#include "app/Vrku.h"
 
-#include "platform/FontFaces.h"
-#include "platform/WidgetStyle.h"
-
-#include "platform/ToolIcons.h"
-#include "WindowPlacement.h"
+#include "app/WindowPlacement.h"
 #include "docwin/VrkChild.h"
+#include "platform/FontFaces.h"
 #include "platform/Printer.h"
+#include "platform/ToolIcons.h"
+#include "platform/WidgetStyle.h"
 
 #include <QAction>
 #include <QApplication>
@@ -220,6 +219,11 @@ void TfrmMain::SetPanelText(int panel, const QString& text)
     label->setText(text);
 }
 
+int TfrmMain::DocumentWindowCount() const
+{
+    return static_cast<int>(Children().size());
+}
+
 ReportFont TfrmMain::CurrentReportFont() const
 {
     return ReportFont{font(), m_reportColor};
@@ -265,6 +269,7 @@ QList<TfrmChild*> TfrmMain::Children() const
 
 void TfrmMain::AddChild(TfrmChild* child)
 {
+    ConnectCommandMenu(child);
     QMdiSubWindow* window = m_mdi->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Wholly inside the client area, a step on from the windows already open.
@@ -285,6 +290,17 @@ QToolButton* TfrmMain::ToolButton(const QString& name) const
 QAction* TfrmMain::MenuAction(const QString& name) const
 {
     return findChild<QAction*>(name);
+}
+
+void TfrmMain::ConnectCommandMenu(TfrmChild* child)
+{
+    const std::pair<const char*, void (TfrmMain::*)()> commands[] = {
+        {"Add1", &TfrmMain::spbAddClick},       {"Insert1", &TfrmMain::spbInsertClick},
+        {"Edit1", &TfrmMain::spbEditClick},     {"Delete1", &TfrmMain::spbDeleteClick},
+        {"Option1", &TfrmMain::spbOptionClick},
+    };
+    for (const auto& [name, handler] : commands)
+        connect(child->CommandAction(name), &QAction::triggered, this, handler);
 }
 
 void TfrmMain::UpdateMenus()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "docwin/DocumentMessages.h"
+#include "docwin/VrkChild.h"
 #include "platform/UiServices.h"
 #include "print/Layout.h"
+#include "print/ReportHost.h"
 
 #include <QMainWindow>
 
@@ -16,12 +19,11 @@ class QPrinter;
 
 namespace vrk {
 
-class TfrmChild;
-
 // The main frame: tool bar, menus, status bar and the multiple-document area.
-// Every command of the program starts at one of its handlers; each subsystem's
-// commands are defined in that subsystem's folder.
-class TfrmMain final : public QMainWindow {
+// Every command of the program starts at one of its handlers, which calls the
+// command in its subsystem's folder. It is the host of the document windows
+// (status bar) and of the report (printer, report font, layout).
+class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHost {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmMain)
 
@@ -39,11 +41,14 @@ class TfrmMain final : public QMainWindow {
 
     // Status bar panels 0..4.
     QString PanelText(int panel) const;
-    void SetPanelText(int panel, const QString& text);
+    void SetPanelText(int panel, const QString& text) override;
+    int DocumentWindowCount() const override;
 
     // The report font (the main window's own font, with its colour).
-    ReportFont CurrentReportFont() const;
-    void SetReportFont(const ReportFont& font);
+    ReportFont CurrentReportFont() const override;
+    void SetReportFont(const ReportFont& font) override;
+    bool TryReportFont(const ReportFont& font) override;
+    const TReportLayout& CurrentLayout() const override { return Layout; }
 
     // The printer of the run, and the report layout computed by CalcLayout.
     QPrinter& Printer();
@@ -55,7 +60,7 @@ class TfrmMain final : public QMainWindow {
     // nullptr (after a beep or a message) when there is none.
     TfrmChild* ChildForReport();
     bool LayoutUsable();
-    void PrintReport();
+    void PrintReport() override;
 
     QToolButton* ToolButton(const QString& name) const; // "spbNew" ...
     QAction* MenuAction(const QString& name) const;     // "New1" ...
@@ -88,6 +93,7 @@ class TfrmMain final : public QMainWindow {
     void BuildToolBar();
     void BuildMenus();
     void BuildStatusBar();
+    void ConnectCommandMenu(TfrmChild* child);
     void UpdateMenus();
     void UpdateWindowMenu();
     void ShowReportFontInStatusBar();
@@ -104,11 +110,6 @@ class TfrmMain final : public QMainWindow {
 };
 
 extern TfrmMain* frmMain;
-
-// The message shown when a save is refused for lack of disk space.
-QString SaveRefusedMessage();
-// The message for a file that is no document of the program.
-QString NotADocumentMessage(const QString& path);
 
 // Creates the main window and the dialogs that live for the whole run, as the
 // program entry does; tests call it too. DestroyApplicationWindows undoes it.

@@ -1,9 +1,12 @@
-#include "VrkChild.h"
+#include "docwin/VrkChild.h"
 
-#include "platform/Guard.h"
-#include "app/Vrku.h"
+#include "docwin/DocumentMessages.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
+#include "platform/Guard.h"
+#include "platform/UiServices.h"
+
+#include <algorithm>
 
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -26,7 +29,7 @@ QFont GridFont()
 
 } // namespace
 
-TfrmChild::TfrmChild(QWidget* parent) : QWidget(parent)
+TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_host(host)
 {
     setObjectName("frmChild");
     setWindowTitle("frmChild");
@@ -84,25 +87,30 @@ TfrmChild::TfrmChild(QWidget* parent) : QWidget(parent)
 
     Command1 = new QMenu("&คำสั่ง", this);
     Command1->menuAction()->setObjectName("Command1");
-    auto add = [this](const char* name, const char* caption, void (TfrmMain::*handler)()) {
+    // The frame that holds the window connects the items to its commands.
+    auto add = [this](const char* name, const char* caption) {
         QAction* action = Command1->addAction(QString::fromUtf8(caption));
         action->setObjectName(name);
-        connect(action, &QAction::triggered, this, [handler] {
-            if (frmMain)
-                (frmMain->*handler)();
-        });
     };
-    add("Add1", "เ&พิ่ม ...", &TfrmMain::spbAddClick);
-    add("Insert1", "แ&ทรก ...", &TfrmMain::spbInsertClick);
-    add("Edit1", "แ&ก้ไข ...", &TfrmMain::spbEditClick);
-    add("Delete1", "&ลบ ...", &TfrmMain::spbDeleteClick);
+    add("Add1", "เ&พิ่ม ...");
+    add("Insert1", "แ&ทรก ...");
+    add("Edit1", "แ&ก้ไข ...");
+    add("Delete1", "&ลบ ...");
     Command1->addSeparator();
-    add("Option1", "กำหนดหัวกระดาษ", &TfrmMain::spbOptionClick);
+    add("Option1", "กำหนดหัวกระดาษ");
 
     resize(624, 380);
 }
 
 TfrmChild::~TfrmChild() = default;
+
+QAction* TfrmChild::CommandAction(const char* name) const
+{
+    for (QAction* action : Command1->actions())
+        if (action->objectName() == QLatin1String(name))
+            return action;
+    return nullptr;
+}
 
 void TfrmChild::SetColumnWidths(TDrawGrid* grid)
 {
@@ -129,21 +137,95 @@ QString TfrmChild::PositionText(TEntryKind kind) const
 
 void TfrmChild::WritePositionText(TEntryKind kind) const
 {
-    if (frmMain)
-        frmMain->SetPanelText(kind == ekRcp ? 1 : 3, PositionText(kind));
+    if (m_host)
+        m_host->SetPanelText(kind == ekRcp ? 1 : 3, PositionText(kind));
 }
 
 void TfrmChild::FormActivate()
 {
-    if (!frmMain)
+    if (!m_host)
         return;
     Grid(ActiveKind())->setFocus(Qt::ActiveWindowFocusReason);
     WritePositionText(ekRcp);
     WritePositionText(ekPmt);
-    if (frmMain->Children().size() == 1) {
-        frmMain->SetPanelText(0, "รายรับ");
-        frmMain->SetPanelText(2, "รายจ่าย");
+    if (m_host->DocumentWindowCount() == 1) {
+        m_host->SetPanelText(0, "รายรับ");
+        m_host->SetPanelText(2, "รายจ่าย");
     }
+}
+
+void TfrmChild::LoadDocument(const QString& path)
+{
+    Doc.LoadFromFile(path.toStdString());
+    ShowDocument();
+}
+
+void TfrmChild::ShowDocument()
+{
+    for (TEntryKind kind : {ekRcp, ekPmt}) {
+        TDrawGrid* grid = Grid(kind);
+        grid->SetRowCount(Doc.Count(kind) + 2);
+        grid->Tag = Doc.Count(kind) > 0 ? 1 : 0;
+        grid->Repaint();
+        WritePositionText(kind);
+    }
+}
+
+void TfrmChild::ListChanged(TEntryKind kind, ListChange change)
+{
+    TDrawGrid& grid = *Grid(kind);
+    const int count = Doc.Count(kind);
+    grid.SetRowCount(count + 2);
+    switch (change) {
+    case ListChange::Added:
+        if (grid.Tag == 0)
+            grid.Tag = 1;
+        ScrollLastRowIntoView(grid);
+        break;
+    case ListChange::Inserted:
+    case ListChange::Replaced:
+        break; // the current position holds the new entry
+    case ListChange::Deleted:
+        grid.Tag = std::min(grid.Tag, count); // the last entry went: the one before it is current
+        break;
+    }
+    grid.Repaint();
+    if (change != ListChange::Replaced)
+        WritePositionText(kind);
+}
+
+void TfrmChild::ScrollLastRowIntoView(TDrawGrid& grid)
+{
+    // Rows count from 0 with the title as row 0. When the last row lies below
+    // the visible part, scroll so that it is the bottom one.
+    const int visible = grid.VisibleRowCount();
+    if (grid.TopRow() + visible < grid.RowCount())
+        grid.SetTopRow(grid.RowCount() - visible);
+}
+
+bool TfrmChild::SaveInto(const QString& path)
+{
+    if (Doc.SaveToFile(path.toStdString()))
+        return true;
+    Ui().PlainMessage(SaveRefusedMessage());
+    return false;
+}
+
+bool TfrmChild::SaveTo(const QString& path)
+{
+    if (!SaveInto(path))
+        return false;
+    setWindowTitle(path);
+    return true;
+}
+
+bool TfrmChild::Save()
+{
+    const QString path = QString::fromStdString(Doc.FileName());
+    if (!path.isEmpty())
+        return SaveInto(path);
+    const std::optional<QString> chosen = Ui().SaveFileName(this, QString());
+    return chosen && SaveTo(*chosen);
 }
 
 void TfrmChild::PageCtrlChange()
@@ -195,24 +277,9 @@ bool TfrmChild::FormCloseQuery()
         return true;
     if (answer != MsgAnswer::Yes)
         return false;
-    QString path = QString::fromStdString(Doc.FileName());
-    if (path.isEmpty()) {
-        const std::optional<QString> chosen = Ui().SaveFileName(this, QString());
-        if (!chosen)
-            return false;
-        path = *chosen;
-    }
     bool saved = false;
-    bool failed = true;
-    Guarded([&] {
-        saved = Doc.SaveToFile(path.toStdString());
-        failed = false;
-    });
-    if (failed)
-        return false; // the error was reported; the window keeps the unsaved document
-    if (!saved)
-        Ui().PlainMessage(SaveRefusedMessage());
-    return saved;
+    Guarded([&] { saved = Save(); });
+    return saved; // after a reported error the window keeps the unsaved document
 }
 
 void TfrmChild::CloseWithoutQuestion()
@@ -230,9 +297,9 @@ void TfrmChild::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (frmMain && frmMain->Children().size() == 1)
+    if (m_host && m_host->DocumentWindowCount() == 1)
         for (int panel = 0; panel <= 3; ++panel)
-            frmMain->SetPanelText(panel, QString());
+            m_host->SetPanelText(panel, QString());
     event->accept();
 }
 

@@ -4,12 +4,31 @@
 
 #include <QWidget>
 
+class QAction;
 class QMenu;
 class QTabWidget;
 
 namespace vrk {
 
 class TDrawGrid;
+
+// What a document window needs of the frame that holds it.
+class DocumentHost {
+  public:
+    virtual ~DocumentHost() = default;
+    // Status bar panels 0..4.
+    virtual void SetPanelText(int panel, const QString& text) = 0;
+    // How many document windows the frame holds.
+    virtual int DocumentWindowCount() const = 0;
+};
+
+// How a list of the document changed, for the grid rules that follow.
+enum class ListChange {
+    Added,    // at the end; it becomes visible
+    Inserted, // before the current entry, which the new one becomes
+    Replaced, // the current entry
+    Deleted,  // the current entry; the one after it (or before, at the end) becomes current
+};
 
 // One open document: its receipts and payments in two self-drawn grids on two
 // tabs, with the current entry of each list in its grid's Tag.
@@ -18,7 +37,7 @@ class TfrmChild final : public QWidget {
     Q_DISABLE_COPY_MOVE(TfrmChild)
 
   public:
-    explicit TfrmChild(QWidget* parent = nullptr);
+    explicit TfrmChild(DocumentHost* host, QWidget* parent = nullptr);
     ~TfrmChild() override;
 
     TVrkObj Doc;
@@ -29,6 +48,8 @@ class TfrmChild final : public QWidget {
     TDrawGrid* dgdRcp = nullptr;
     TDrawGrid* dgdPmt = nullptr;
     QMenu* Command1 = nullptr;
+    // The Command menu's items, by name ("Add1", "Insert1", "Edit1", "Delete1", "Option1").
+    QAction* CommandAction(const char* name) const;
 
     // The list the active tab shows.
     TEntryKind ActiveKind() const;
@@ -36,6 +57,22 @@ class TfrmChild final : public QWidget {
     // "Tag / count" of a list, and writing it into its status panel (1 or 3).
     QString PositionText(TEntryKind kind) const;
     void WritePositionText(TEntryKind kind) const;
+
+    // Reads the file into the document and shows it (the first entry of each
+    // list current). Throws IoError; the document is then as it was.
+    void LoadDocument(const QString& path);
+    // Shows the document as loaded: grids sized to the lists, the first
+    // entry of each list current, the status panels written.
+    void ShowDocument();
+    // The grid rules after a list of the document changed.
+    void ListChanged(TEntryKind kind, ListChange change);
+
+    // Saves into path and names the window after it; false, after telling the
+    // user, when the volume lacks the space. Throws IoError.
+    bool SaveTo(const QString& path);
+    // Saves into the document's own file, asking for a name first when it has
+    // none; false when the user cancels or the save is refused. Throws IoError.
+    bool Save();
 
     // Runs the close question; true when the window may close.
     bool FormCloseQuery();
@@ -55,6 +92,10 @@ class TfrmChild final : public QWidget {
     void DrawCellText(TEntryKind kind, QPainter& painter, int col, int row, QRect rect);
     bool SelectCell(TEntryKind kind, int col, int row);
     void PageCtrlChange();
+    void ScrollLastRowIntoView(TDrawGrid& grid);
+    bool SaveInto(const QString& path);
+
+    DocumentHost* m_host;
 
     bool m_closeWithoutQuestion = false;
 };

@@ -3,7 +3,6 @@
 
 #include "platform/WidgetStyle.h"
 
-#include "app/Vrku.h"
 #include "docwin/VrkChild.h"
 #include "entry/EntryPicture.h"
 #include "platform/Cp874Validator.h"
@@ -275,7 +274,7 @@ void TfrmVrkWork::FormActivate()
     if (known) {
         const TEntryKind kind = list == 1 ? ekRcp : ekPmt;
         const ModeTexts& texts = (kind == ekRcp ? kRcpTexts : kPmtTexts)[operation - 1];
-        TfrmChild* child = frmMain ? frmMain->ActiveChild() : nullptr;
+        TfrmChild* child = Child;
         const QString fileName = child ? QString::fromStdString(child->Doc.FileName()) : QString();
         setWindowTitle(QString::fromUtf8(texts.Caption) + QFileInfo(fileName).fileName());
 

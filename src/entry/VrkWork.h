@@ -47,6 +47,8 @@ class TfrmVrkWork final : public QDialog {
     ~TfrmVrkWork() override;
 
     int Tag = 0; // the mode (TEntryMode)
+    // The document window the dialog works on, set by whoever shows it.
+    TfrmChild* Child = nullptr;
 
     TSpinEdit* sedtDay = nullptr;
     TSpinEdit* sedtMonth = nullptr;
@@ -93,7 +95,6 @@ class TfrmVrkWork final : public QDialog {
     TEntryRec BuildEntry() const;
     bool StoreEntry(TfrmChild& child, TEntryKind kind, int operation, const TEntryRec& entry);
     void DeleteEntry(TfrmChild& child, TEntryKind kind);
-    static void ScrollLastRowIntoView(TDrawGrid& grid);
 
     // A text loaded from the document: as shown, and its bytes as stored. OK
     // with the field unchanged stores the bytes, so that what the code page

@@ -1,6 +1,5 @@
 #include "entry/VrkWork.h"
 
-#include "app/Vrku.h"
 #include "docwin/VrkChild.h"
 #include "platform/CurrencyEdit.h"
 #include "platform/DrawGrid.h"
@@ -61,7 +60,7 @@ void TfrmVrkWork::btnOKClick()
         cbbDesc->setFocus();
         return;
     }
-    TfrmChild* child = frmMain ? frmMain->ActiveChild() : nullptr;
+    TfrmChild* child = Child;
     if (!child)
         return;
     const TEntryKind kind = list == 1 ? ekRcp : ekPmt;
@@ -92,34 +91,23 @@ void TfrmVrkWork::btnOKClick()
 
 bool TfrmVrkWork::StoreEntry(TfrmChild& child, TEntryKind kind, int operation, const TEntryRec& entry)
 {
-    TDrawGrid& grid = *child.Grid(kind);
     TVrkObj& doc = child.Doc;
+    // Insert and Edit work at the current entry; an insert becomes it.
+    const auto n = static_cast<std::uint16_t>(child.Grid(kind)->Tag);
     try {
         switch (operation) {
         case kAdd:
             doc.Add(kind, entry);
-            grid.SetRowCount(grid.RowCount() + 1);
-            if (grid.Tag == 0)
-                grid.Tag = 1;
-            ScrollLastRowIntoView(grid);
-            grid.Repaint();
-            child.WritePositionText(kind);
+            child.ListChanged(kind, ListChange::Added);
             break;
-        case kInsert: {
-            // The new entry goes before the current one and so becomes it.
-            const auto n = static_cast<std::uint16_t>(grid.Tag);
+        case kInsert:
             doc.Insert(kind, n, entry);
-            grid.SetRowCount(grid.RowCount() + 1);
-            grid.Repaint();
-            child.WritePositionText(kind);
+            child.ListChanged(kind, ListChange::Inserted);
             break;
-        }
-        case kEdit: {
-            const auto n = static_cast<std::uint16_t>(grid.Tag);
+        case kEdit:
             doc.Replace(kind, n, entry);
-            grid.Repaint();
+            child.ListChanged(kind, ListChange::Replaced);
             break;
-        }
         default:
             break;
         }
@@ -131,27 +119,8 @@ bool TfrmVrkWork::StoreEntry(TfrmChild& child, TEntryKind kind, int operation, c
 
 void TfrmVrkWork::DeleteEntry(TfrmChild& child, TEntryKind kind)
 {
-    TDrawGrid& grid = *child.Grid(kind);
-    TVrkObj& doc = child.Doc;
-    const auto n = static_cast<std::uint16_t>(grid.Tag);
-    doc.Delete(kind, n);
-    grid.SetRowCount(grid.RowCount() - 1);
-    const int count = doc.Count(kind);
-    if (count == 0)
-        grid.Tag = 0;
-    else if (grid.Tag == grid.RowCount() - 1)
-        grid.Tag = grid.Tag - 1; // the last entry went; the one before it is current
-    grid.Repaint();
-    child.WritePositionText(kind);
-}
-
-void TfrmVrkWork::ScrollLastRowIntoView(TDrawGrid& grid)
-{
-    // Rows count from 0 with the title as row 0. When the last row lies below
-    // the visible part, scroll so that it is the bottom one.
-    const int visible = grid.VisibleRowCount();
-    if (grid.TopRow() + visible < grid.RowCount())
-        grid.SetTopRow(grid.RowCount() - visible);
+    child.Doc.Delete(kind, static_cast<std::uint16_t>(child.Grid(kind)->Tag));
+    child.ListChanged(kind, ListChange::Deleted);
 }
 
 } // namespace vrk

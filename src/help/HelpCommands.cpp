@@ -1,8 +1,8 @@
 // The Help menu's commands: the usage guide and the About box.
-#include "app/Vrku.h"
+#include "help/HelpCommands.h"
 
-#include "VrkAbout.h"
-#include "VrkHelp2.h"
+#include "help/VrkAbout.h"
+#include "help/VrkHelp2.h"
 #include "platform/Guard.h"
 
 #include <memory>
@@ -23,14 +23,14 @@ template <class Form> void ShowAndFree(Form*& global, QWidget* owner)
 
 } // namespace
 
-void TfrmMain::Content1Click()
+void ShowUsageGuide(QWidget* owner)
 {
-    ShowAndFree(frmVrkHelp2, this);
+    ShowAndFree(frmVrkHelp2, owner);
 }
 
-void TfrmMain::About1Click()
+void ShowAbout(QWidget* owner)
 {
-    ShowAndFree(frmVrkAbout, this);
+    ShowAndFree(frmVrkAbout, owner);
 }
 
 } // namespace vrk

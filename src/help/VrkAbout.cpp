@@ -1,4 +1,4 @@
-#include "VrkAbout.h"
+#include "help/VrkAbout.h"
 #include "platform/DialogKeys.h"
 
 #include "platform/FontFaces.h"

@@ -1,9 +1,8 @@
-#include "VrkHelp2.h"
+#include "help/VrkHelp2.h"
 #include "platform/DialogKeys.h"
 
 #include "platform/WidgetStyle.h"
 
-#include "app/Vrku.h"
 #include "platform/FontFaces.h"
 #include "platform/ToolIcons.h"
 
@@ -128,14 +127,14 @@ QPixmap Arrow(const char* iconName)
     return pixmap;
 }
 
-// The tool button's picture as the tool bar shows it now; empty when the
-// main window is gone.
-QPixmap ButtonPicture(const QString& name, qreal devicePixelRatio)
+// The tool button's picture as the window that shows the guide paints it now
+// (found by the button's name); without such a button, the tool picture of
+// that name ("spbPrintSetup" shows "printsetup").
+QPixmap ButtonPicture(const QWidget* owner, const QString& name, qreal devicePixelRatio)
 {
-    const QToolButton* button = frmMain ? frmMain->ToolButton(name) : nullptr;
-    if (!button)
-        return {};
-    return button->icon().pixmap(kButtonPictureSize, devicePixelRatio);
+    const QToolButton* button = owner ? owner->findChild<QToolButton*>(name) : nullptr;
+    const QIcon icon = button ? button->icon() : ToolIcon(name.mid(3).toLower());
+    return icon.pixmap(kButtonPictureSize, devicePixelRatio);
 }
 
 // Text with its top-left corner at (x, y), on one line.
@@ -214,7 +213,8 @@ void TfrmVrkHelp2::pbxPaint(QPainter& painter) const
         else if (row.Picture == kBackArrow)
             picture = m_image2;
         else
-            picture = ButtonPicture(QString::fromLatin1(row.Picture), painter.device()->devicePixelRatioF());
+            picture = ButtonPicture(parentWidget(), QString::fromLatin1(row.Picture),
+                                    painter.device()->devicePixelRatioF());
         if (!picture.isNull())
             painter.drawPixmap(kPictureX, row.Y, picture);
         DrawTextAt(painter, kButtonTextX, row.Y + kButtonTextDrop, row.Text);

@@ -1,7 +1,7 @@
 // The page-header options and the report font.
-#include "app/Vrku.h"
 #include "docwin/VrkChild.h"
-#include "platform/Guard.h"
+#include "print/ReportCommands.h"
+#include "print/ReportHost.h"
 #include "print/VrkOption.h"
 
 #include <QCheckBox>
@@ -11,45 +11,40 @@
 
 namespace vrk {
 
-void TfrmMain::spbOptionClick()
+void EditPageHeader(TfrmChild* child)
 {
-    Guarded([this] {
-        TfrmChild* child = ActiveChild();
-        if (!child) {
-            Ui().Beep();
-            return;
-        }
-        TVrkObj& doc = child->Doc;
-        const QString left = QString::fromStdString(doc.GetHeaderLeft());
-        const QString center = QString::fromStdString(doc.GetHeaderCenter());
-        const QString right = QString::fromStdString(doc.GetHeaderRight());
-        frmVrkOption->edtLeft->setText(left);
-        frmVrkOption->edtCenter->setText(center);
-        frmVrkOption->edtRight->setText(right);
-        frmVrkOption->chkPrintPage->setChecked(doc.GetPrintPageNo());
-        if (frmVrkOption->exec() != QDialog::Accepted)
-            return;
-        // A text left as it was keeps its stored bytes, including any the
-        // code page leaves undefined (shown as U+FFFD, written back as "?").
-        const auto store = [](const QLineEdit* edit, const QString& loaded, auto setter) {
-            if (edit->text() != loaded)
-                setter(edit->text().toStdString());
-        };
-        store(frmVrkOption->edtLeft, left, [&doc](const std::string& t) { doc.SetHeaderLeft(t); });
-        store(frmVrkOption->edtCenter, center, [&doc](const std::string& t) { doc.SetHeaderCenter(t); });
-        store(frmVrkOption->edtRight, right, [&doc](const std::string& t) { doc.SetHeaderRight(t); });
-        doc.SetPrintPageNo(frmVrkOption->chkPrintPage->isChecked());
-        // Confirming counts as a change even when nothing was edited.
-        doc.SetModified(true);
-    });
+    if (!child) {
+        Ui().Beep();
+        return;
+    }
+    TVrkObj& doc = child->Doc;
+    const QString left = QString::fromStdString(doc.GetHeaderLeft());
+    const QString center = QString::fromStdString(doc.GetHeaderCenter());
+    const QString right = QString::fromStdString(doc.GetHeaderRight());
+    frmVrkOption->edtLeft->setText(left);
+    frmVrkOption->edtCenter->setText(center);
+    frmVrkOption->edtRight->setText(right);
+    frmVrkOption->chkPrintPage->setChecked(doc.GetPrintPageNo());
+    if (frmVrkOption->exec() != QDialog::Accepted)
+        return;
+    // A text left as it was keeps its stored bytes, including any the
+    // code page leaves undefined (shown as U+FFFD, written back as "?").
+    const auto store = [](const QLineEdit* edit, const QString& loaded, auto setter) {
+        if (edit->text() != loaded)
+            setter(edit->text().toStdString());
+    };
+    store(frmVrkOption->edtLeft, left, [&doc](const std::string& t) { doc.SetHeaderLeft(t); });
+    store(frmVrkOption->edtCenter, center, [&doc](const std::string& t) { doc.SetHeaderCenter(t); });
+    store(frmVrkOption->edtRight, right, [&doc](const std::string& t) { doc.SetHeaderRight(t); });
+    doc.SetPrintPageNo(frmVrkOption->chkPrintPage->isChecked());
+    // Confirming counts as a change even when nothing was edited.
+    doc.SetModified(true);
 }
 
-void TfrmMain::spbFontClick()
+void ChooseReportFont(ReportHost& host, QWidget* owner)
 {
-    Guarded([this] {
-        if (const std::optional<ReportFont> chosen = Ui().ChooseFont(this, CurrentReportFont()))
-            SetReportFont(*chosen);
-    });
+    if (const std::optional<ReportFont> chosen = Ui().ChooseFont(owner, host.CurrentReportFont()))
+        host.SetReportFont(*chosen);
 }
 
 } // namespace vrk

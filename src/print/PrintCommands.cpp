@@ -1,9 +1,8 @@
-// The report layout of the active document, printing it, and printer setup.
-#include "app/Vrku.h"
+// Printing the report of a document, and printer setup.
 #include "docwin/VrkChild.h"
-#include "platform/Guard.h"
 #include "platform/Printer.h"
-#include "print/ReportJob.h"
+#include "print/ReportCommands.h"
+#include "print/ReportHost.h"
 #include "print/VrkPrint.h"
 
 #include <QApplication>
@@ -30,76 +29,32 @@ QString PdfNameFor(const TfrmChild& child)
 
 } // namespace
 
-void TfrmMain::CalcLayout()
+void ConfirmAndPrint(ReportHost& host, const TVrkObj& doc)
 {
-    TfrmChild* child = ActiveChild();
-    if (!child)
+    frmPrint->lblFile->setText(QString::fromStdString(doc.FileName()));
+    if (frmPrint->exec() != QDialog::Accepted)
         return;
-    const ReportJob job = PrepareReport(Printer(), child->Doc, CurrentReportFont(), logicalDpiY());
-    Layout = job.Layout;
-    m_printFont = job.PrinterFont;
+    host.PrintReport();
 }
 
-bool TfrmMain::LayoutUsable()
+void PrintReportOf(QPrinter& printer, const TfrmChild& child, const ReportJob& job, QWidget* owner)
 {
-    if (Layout.LinesPerPage >= 1)
-        return true;
-    Ui().PlainMessage(kFontTooLargeMessage);
-    return false;
-}
-
-void TfrmMain::PrintReport()
-{
-    TfrmChild* child = ActiveChild();
-    if (!child)
-        return;
-    // With no printer installed the report goes into a PDF file the user
-    // names each time, starting from the document's own name.
-    const bool intoPdf = NoPrinterInstalled(Printer());
+    const bool intoPdf = NoPrinterInstalled(printer);
     if (intoPdf) {
-        QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : this;
-        const std::optional<QString> chosen = Ui().SavePdfFileName(over, PdfNameFor(*child));
+        QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : owner;
+        const std::optional<QString> chosen = Ui().SavePdfFileName(over, PdfNameFor(child));
         if (!chosen)
             return;
-        Printer().setOutputFileName(*chosen);
+        printer.setOutputFileName(*chosen);
     }
-    PrintReportPages(Printer(), child->Doc, ReportJob{Layout, m_printFont});
+    PrintReportPages(printer, child.Doc, job);
     if (intoPdf)
-        Printer().setOutputFileName(QString());
+        printer.setOutputFileName(QString());
 }
 
-TfrmChild* TfrmMain::ChildForReport()
+bool SetUpPrinter(QPrinter& printer, QWidget* owner)
 {
-    TfrmChild* child = ActiveChild();
-    if (!child) {
-        Ui().Beep();
-        return nullptr;
-    }
-    CalcLayout();
-    return LayoutUsable() ? child : nullptr;
-}
-
-void TfrmMain::spbPrintClick()
-{
-    Guarded([this] {
-        TfrmChild* child = ChildForReport();
-        if (!child)
-            return;
-        frmPrint->lblFile->setText(QString::fromStdString(child->Doc.FileName()));
-        if (frmPrint->exec() != QDialog::Accepted)
-            return;
-        PrintReport();
-    });
-}
-
-void TfrmMain::spbPrintSetupClick()
-{
-    Guarded([this] {
-        if (!Ui().PrintSetup(this, Printer()))
-            return;
-        if (ActiveChild())
-            CalcLayout();
-    });
+    return Ui().PrintSetup(owner, printer);
 }
 
 } // namespace vrk

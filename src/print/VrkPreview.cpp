@@ -1,12 +1,12 @@
-#include "VrkPreview.h"
+#include "print/VrkPreview.h"
 #include "platform/DialogKeys.h"
 
-#include "app/Vrku.h"
 #include "model/VrkObj.h"
 #include "platform/FontFaces.h"
 #include "platform/Guard.h"
 #include "platform/ToolIcons.h"
 #include "print/PainterCanvas.h"
+#include "print/ReportHost.h"
 #include "print/ReportPage.h"
 #include "print/VrkPrint.h"
 
@@ -54,7 +54,8 @@ QFrame* RaisedLine(QWidget* parent, const char* name, QFrame::Shape shape)
 
 } // namespace
 
-TfrmPreview::TfrmPreview(const TVrkObj& doc, QWidget* parent) : QDialog(parent), m_doc(doc)
+TfrmPreview::TfrmPreview(const TVrkObj& doc, ReportHost& host, QWidget* parent)
+    : QDialog(parent), m_doc(doc), m_host(host)
 {
     setObjectName("frmPreview");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -129,7 +130,9 @@ void TfrmPreview::BuildScrollBox()
 
 void TfrmPreview::FormActivate()
 {
-    const TReportLayout& layout = frmMain->Layout;
+    m_layout = m_host.CurrentLayout();
+    m_font = m_host.CurrentReportFont();
+    const TReportLayout& layout = m_layout;
     pbx->resize(layout.PaperWidthScr, layout.PaperHeightScr);
     // The sheet sits at 16, 16; the bevels stretch the scrolled area 16
     // pixels beyond it on the right and at the bottom as well.
@@ -147,46 +150,16 @@ void TfrmPreview::FormActivate()
 
 void TfrmPreview::pbxPaint(QPainter& painter)
 {
-    const ReportFont font = frmMain->CurrentReportFont();
-    painter.setFont(StandInFont(font.Font));
+    painter.setFont(StandInFont(m_font.Font));
     painter.fillRect(QRect(QPoint(0, 0), pbx->size()), Qt::white);
     painter.setBrush(Qt::NoBrush);
-    PainterCanvas canvas(painter, font.Color);
+    PainterCanvas canvas(painter, m_font.Color);
     DrawSheet(canvas);
 }
 
 void TfrmPreview::DrawSheet(ReportCanvas& canvas)
 {
-    DrawPageHeader(canvas);
-    if (PageTotal > 0)
-        DrawPageBody(canvas, CurPage);
-    if (PageTotal > 0 && CurPage == PageTotal)
-        DrawPageTotals(canvas);
-    DrawPageFrame(canvas);
-}
-
-void TfrmPreview::DrawPageHeader(ReportCanvas& canvas)
-{
-    const TReportLayout& layout = frmMain->Layout;
-    vrk::DrawPageHeader(canvas, PreviewMedium(layout), m_doc, layout.LinesPerPage, CurPage, PageTotal);
-}
-
-void TfrmPreview::DrawPageBody(ReportCanvas& canvas, int page)
-{
-    const TReportLayout& layout = frmMain->Layout;
-    DrawPageEntries(canvas, PreviewMedium(layout), m_doc, layout.LinesPerPage, page);
-}
-
-void TfrmPreview::DrawPageTotals(ReportCanvas& canvas)
-{
-    const TReportLayout& layout = frmMain->Layout;
-    vrk::DrawPageTotals(canvas, PreviewMedium(layout), m_doc, layout.LinesPerPage);
-}
-
-void TfrmPreview::DrawPageFrame(ReportCanvas& canvas)
-{
-    const TReportLayout& layout = frmMain->Layout;
-    vrk::DrawPageFrame(canvas, PreviewMedium(layout), layout.LinesPerPage);
+    DrawPage(canvas, PreviewMedium(m_layout), m_doc, m_layout.LinesPerPage, CurPage, PageTotal);
 }
 
 void TfrmPreview::spbBackClick()
@@ -208,18 +181,10 @@ void TfrmPreview::spbNextClick()
 void TfrmPreview::spbFontClick()
 {
     Guarded([this] {
-        const std::optional<ReportFont> chosen = Ui().ChooseFont(this, frmMain->CurrentReportFont());
-        if (!chosen)
+        const std::optional<ReportFont> chosen = Ui().ChooseFont(this, m_host.CurrentReportFont());
+        // Too large for a single entry line: the sheet stays as it was.
+        if (!chosen || !m_host.TryReportFont(*chosen))
             return;
-        const ReportFont previous = frmMain->CurrentReportFont();
-        frmMain->SetReportFont(*chosen);
-        frmMain->CalcLayout();
-        if (!frmMain->LayoutUsable()) {
-            // Too large for a single entry line: the sheet stays as it was.
-            frmMain->SetReportFont(previous);
-            frmMain->CalcLayout();
-            return;
-        }
         FormActivate();
         pbx->repaint();
     });
@@ -233,7 +198,7 @@ void TfrmPreview::spbPrintClick()
             return;
         // The open preview's layout is current: the document cannot change
         // while this modal window is open.
-        frmMain->PrintReport();
+        m_host.PrintReport();
     });
 }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/UiServices.h"
+#include "print/Layout.h"
+
 #include <QDialog>
 
 class QFrame;
@@ -11,19 +14,21 @@ class QToolButton;
 namespace vrk {
 
 class ReportCanvas;
+class ReportHost;
 class TVrkObj;
 
 // The print preview: one page of the report at a time, at actual size (one
 // inch of paper is one logical inch of the screen), as a white sheet on a grey
-// scrollable background. It draws from the main window's layout and the report
-// font and keeps no copy of the document.
+// scrollable background. It draws the layout and the report font its host
+// gives it and keeps no copy of the document.
 class TfrmPreview final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmPreview)
 
   public:
-    // doc is the active document; it must outlive the window.
-    explicit TfrmPreview(const TVrkObj& doc, QWidget* parent = nullptr);
+    // doc is the active document and host keeps its report's layout; both
+    // must outlive the window.
+    TfrmPreview(const TVrkObj& doc, ReportHost& host, QWidget* parent = nullptr);
     ~TfrmPreview() override;
 
     QWidget* Panel1 = nullptr;
@@ -51,11 +56,6 @@ class TfrmPreview final : public QDialog {
     // The page of CurPage on any canvas, without the paper.
     void DrawSheet(ReportCanvas& canvas);
 
-    void DrawPageHeader(ReportCanvas& canvas);
-    void DrawPageBody(ReportCanvas& canvas, int page);
-    void DrawPageTotals(ReportCanvas& canvas);
-    void DrawPageFrame(ReportCanvas& canvas);
-
   public slots:
     void spbBackClick();
     void spbNextClick();
@@ -73,6 +73,9 @@ class TfrmPreview final : public QDialog {
     void BuildScrollBox();
 
     const TVrkObj& m_doc;
+    ReportHost& m_host;
+    TReportLayout m_layout; // as the host gave it when the sheet was sized
+    ReportFont m_font;
     QWidget* m_sheetArea = nullptr; // what ScrollBox1 scrolls: the sheet and the two bevels
     bool m_activated = false;
 };

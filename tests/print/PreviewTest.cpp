@@ -358,7 +358,7 @@ TEST_F(PreviewTest, OpensMaximisedModalWindowAndFreesItOnClose)
 TEST_F(PreviewTest, PageButtonsStayWithinTheReport)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc);
+    TfrmPreview preview(child->Doc, *frmMain);
     preview.FormActivate();
     ASSERT_EQ(preview.PageTotal, 3);
     const std::array<std::string, 6> totals = child->Doc.TotalsText();
@@ -395,7 +395,7 @@ TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
     child->Doc.SetHeaderRight("RIGHT");
     child->Doc.SetPrintPageNo(true);
     frmMain->CalcLayout();
-    TfrmPreview preview(child->Doc);
+    TfrmPreview preview(child->Doc, *frmMain);
     preview.FormActivate();
     preview.spbNextClick();
     preview.spbBackClick();
@@ -416,7 +416,7 @@ TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
 TEST_F(PreviewTest, NegativeAmountIsRedAndLaterTextBlack)
 {
     TfrmChild* child = DocumentWithNegativeReceipt();
-    TfrmPreview preview(child->Doc);
+    TfrmPreview preview(child->Doc, *frmMain);
     preview.FormActivate();
     ASSERT_EQ(preview.PageTotal, 1);
 
@@ -447,7 +447,7 @@ TEST_F(PreviewTest, NegativeAmountIsRedAndLaterTextBlack)
 TEST_F(PreviewTest, SheetPixels)
 {
     TfrmChild* child = DocumentWithNegativeReceipt();
-    TfrmPreview preview(child->Doc);
+    TfrmPreview preview(child->Doc, *frmMain);
     preview.FormActivate();
     QImage image(preview.pbx->size(), QImage::Format_RGB32);
     image.fill(Qt::green);
@@ -479,7 +479,7 @@ TEST_F(PreviewTest, SheetPixels)
 TEST_F(PreviewTest, FontChangeOnPageThreeShowsPageOneOfTheNewCount)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc);
+    TfrmPreview preview(child->Doc, *frmMain);
     preview.FormActivate();
     preview.spbNextClick();
     preview.spbNextClick();
@@ -511,7 +511,7 @@ TEST_F(PreviewTest, FontChangeOnPageThreeShowsPageOneOfTheNewCount)
 TEST_F(PreviewTest, FontTooLargeLeavesTheSheet)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc);
+    TfrmPreview preview(child->Doc, *frmMain);
     preview.FormActivate();
     preview.spbNextClick();
     const ReportFont before = frmMain->CurrentReportFont();

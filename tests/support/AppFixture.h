@@ -48,10 +48,7 @@ class AppFixture : public ::testing::Test {
         for (const TEntryRec& e : payments)
             child->Doc.AddPmt(e);
         child->Doc.SetModified(false);
-        child->dgdRcp->SetRowCount(child->Doc.CountRcp() + 2);
-        child->dgdPmt->SetRowCount(child->Doc.CountPmt() + 2);
-        child->dgdRcp->Tag = child->Doc.CountRcp() > 0 ? 1 : 0;
-        child->dgdPmt->Tag = child->Doc.CountPmt() > 0 ? 1 : 0;
+        child->ShowDocument();
         child->FormActivate();
         return child;
     }

@@ -1,0 +1,136 @@
+// The main window's commands: each handler routes to the command of its
+// subsystem, and the report's layout is kept here for Print and Preview.
+#include "app/DocumentCommands.h"
+#include "app/Vrku.h"
+#include "docwin/VrkChild.h"
+#include "entry/EntryCommands.h"
+#include "help/HelpCommands.h"
+#include "platform/Guard.h"
+#include "print/ReportCommands.h"
+#include "print/ReportJob.h"
+
+namespace vrk {
+
+void TfrmMain::spbNewClick()
+{
+    NewDocument(*this);
+}
+void TfrmMain::spbOpenClick()
+{
+    OpenDocument(*this);
+}
+void TfrmMain::spbSaveClick()
+{
+    SaveDocument(ActiveChild());
+}
+void TfrmMain::Saveas1Click()
+{
+    SaveDocumentAs(ActiveChild(), this);
+}
+
+void TfrmMain::spbPrintClick()
+{
+    Guarded([this] {
+        if (TfrmChild* child = ChildForReport())
+            ConfirmAndPrint(*this, child->Doc);
+    });
+}
+
+void TfrmMain::spbPreviewClick()
+{
+    Guarded([this] {
+        if (TfrmChild* child = ChildForReport())
+            PreviewReport(*this, child->Doc);
+    });
+}
+
+void TfrmMain::spbPrintSetupClick()
+{
+    Guarded([this] {
+        if (SetUpPrinter(Printer(), this) && ActiveChild())
+            CalcLayout();
+    });
+}
+
+void TfrmMain::spbOptionClick()
+{
+    Guarded([this] { EditPageHeader(ActiveChild()); });
+}
+void TfrmMain::spbFontClick()
+{
+    Guarded([this] { ChooseReportFont(*this, this); });
+}
+
+void TfrmMain::spbAddClick()
+{
+    RunEntryCommand(ActiveChild(), EntryCommand::Add);
+}
+void TfrmMain::spbInsertClick()
+{
+    RunEntryCommand(ActiveChild(), EntryCommand::Insert);
+}
+void TfrmMain::spbEditClick()
+{
+    RunEntryCommand(ActiveChild(), EntryCommand::Edit);
+}
+void TfrmMain::spbDeleteClick()
+{
+    RunEntryCommand(ActiveChild(), EntryCommand::Delete);
+}
+
+void TfrmMain::Content1Click()
+{
+    ShowUsageGuide(this);
+}
+void TfrmMain::About1Click()
+{
+    ShowAbout(this);
+}
+
+void TfrmMain::CalcLayout()
+{
+    if (TfrmChild* child = ActiveChild()) {
+        const ReportJob job = PrepareReport(Printer(), child->Doc, CurrentReportFont(), logicalDpiY());
+        Layout = job.Layout;
+        m_printFont = job.PrinterFont;
+    }
+}
+
+bool TfrmMain::LayoutUsable()
+{
+    if (Layout.LinesPerPage >= 1)
+        return true;
+    Ui().PlainMessage(kFontTooLargeMessage);
+    return false;
+}
+
+TfrmChild* TfrmMain::ChildForReport()
+{
+    TfrmChild* child = ActiveChild();
+    if (!child) {
+        Ui().Beep();
+        return nullptr;
+    }
+    CalcLayout();
+    return LayoutUsable() ? child : nullptr;
+}
+
+void TfrmMain::PrintReport()
+{
+    if (TfrmChild* child = ActiveChild())
+        PrintReportOf(Printer(), *child, ReportJob{Layout, m_printFont}, this);
+}
+
+bool TfrmMain::TryReportFont(const ReportFont& font)
+{
+    const ReportFont previous = CurrentReportFont();
+    SetReportFont(font);
+    CalcLayout();
+    if (LayoutUsable())
+        return true;
+    SetReportFont(previous);
+    CalcLayout();
+    return false;
+}
+
+} // namespace vrk
