@@ -301,7 +301,7 @@ void TfrmVrkWork::FormActivate()
         btnCancel->setFocus();
     } else {
         sedtDay->setFocus();
-        sedtDay->selectAll();
+        sedtDay->SelectWhole();
     }
 }
 

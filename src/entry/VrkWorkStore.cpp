@@ -83,7 +83,7 @@ void TfrmVrkWork::btnOKClick()
         // The dialog stays up for the next entry, with date, rate and VAT kind kept.
         ResetEntryFields();
         sedtDay->setFocus();
-        sedtDay->selectAll();
+        sedtDay->SelectWhole();
     } else {
         accept();
     }

@@ -86,8 +86,15 @@ void TSpinEdit::fixup(QString& input) const
     input = textFromValue(std::clamp(valueFromText(input), minimum(), maximum()));
 }
 
+void TSpinEdit::SelectWhole()
+{
+    selectAll();
+    m_keepWhole = true;
+}
+
 void TSpinEdit::keyPressEvent(QKeyEvent* event)
 {
+    m_keepWhole = false;
     const QString typed = event->text();
     const bool character = !typed.isEmpty() && typed.front() >= u' ' &&
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -110,11 +117,15 @@ void TSpinEdit::focusInEvent(QFocusEvent* event)
     const auto reason = event->reason();
     if (reason == Qt::OtherFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
         reason == Qt::ShortcutFocusReason)
-        selectAll();
+        SelectWhole();
+    else if (reason == Qt::ActiveWindowFocusReason && m_keepWhole)
+        selectAll(); // the window's activation can arrive after the number was selected
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event)
 {
+    if (event->reason() != Qt::ActiveWindowFocusReason)
+        m_keepWhole = false;
     const int typed = Value();
     QSpinBox::focusOutEvent(event);
     SetValue(typed);

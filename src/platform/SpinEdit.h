@@ -27,6 +27,9 @@ class TSpinEdit final : public QSpinBox {
     int Value() const;
     // Clamps into the range.
     void SetValue(int value);
+    // Selects the whole number, and keeps it selected through the window's
+    // activation until the user types.
+    void SelectWhole();
 
   signals:
     // Every change of the text, by the user or by the program.
@@ -40,6 +43,10 @@ class TSpinEdit final : public QSpinBox {
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+
+  private:
+    // The program selected the number and the user has not typed since.
+    bool m_keepWhole = false;
 };
 
 } // namespace vrk
