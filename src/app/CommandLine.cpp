@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "docwin/DocumentMessages.h"
+#include "model/CsvExport.h"
 #include "model/FileAccess.h"
 #include "model/VrkObj.h"
 #include "platform/Application.h"
@@ -31,10 +32,13 @@ namespace vrk {
 namespace {
 
 const char* const kUsage = "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
+                           "        vrk --export-csv แฟ้ม.vx แฟ้ม.csv\n"
                            "        vrk --help | --version\n"
                            "\n"
                            "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
                            "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
+                           "  --export-csv IN OUT ส่งออกรายการทั้งหมดของแฟ้มข้อมูล IN เป็นแฟ้ม CSV ชื่อ OUT\n"
+                           "                      (UTF-8 ตัวเลขไม่มีจุลภาค)\n"
                            "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
                            "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
                            "  --help              แสดงวิธีใช้นี้\n"
@@ -47,7 +51,7 @@ struct PrintPdfRequest {
     int PixelSize = 16;
 };
 
-enum class Action { Help, Version, PrintPdf };
+enum class Action { Help, Version, PrintPdf, ExportCsv };
 
 struct Parsed {
     Action What = Action::Help;
@@ -59,6 +63,8 @@ std::optional<Parsed> Parse(int argc, char** argv)
     Parsed parsed;
     QStringList files;
     bool printPdf = false;
+    bool exportCsv = false;
+    bool fontGiven = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
         auto value = [&]() -> std::optional<QString> {
@@ -82,12 +88,18 @@ std::optional<Parsed> Parse(int argc, char** argv)
             if (printPdf)
                 return std::nullopt;
             printPdf = true;
+        } else if (arg == QLatin1String("--export-csv")) {
+            if (exportCsv)
+                return std::nullopt;
+            exportCsv = true;
         } else if (arg == QLatin1String("--font")) {
+            fontGiven = true;
             const std::optional<QString> face = value();
             if (!face || face->trimmed().isEmpty())
                 return std::nullopt;
             parsed.Request.Face = *face;
         } else if (arg == QLatin1String("--size")) {
+            fontGiven = true;
             const std::optional<QString> size = value();
             bool ok = false;
             const int px = size ? size->toInt(&ok) : 0;
@@ -103,9 +115,10 @@ std::optional<Parsed> Parse(int argc, char** argv)
             files << arg;
         }
     }
-    if (!printPdf || files.size() != 2)
+    // One command with its two files; a font only for the report.
+    if (printPdf == exportCsv || files.size() != 2 || (exportCsv && fontGiven))
         return std::nullopt;
-    parsed.What = Action::PrintPdf;
+    parsed.What = printPdf ? Action::PrintPdf : Action::ExportCsv;
     parsed.Request.In = files[0];
     parsed.Request.Out = files[1];
     return parsed;
@@ -199,6 +212,30 @@ int PrintPdf(const PrintPdfRequest& request)
     return 0;
 }
 
+// Runs a command; what it throws is told on the error stream, exit code 1.
+template <class Body> int Reported(Body&& body)
+{
+    try {
+        return body();
+    } catch (const std::bad_alloc&) {
+        PrintError(kOutOfMemoryText);
+    } catch (const std::exception& e) {
+        PrintError(QString::fromUtf8(e.what()));
+    }
+    return 1;
+}
+
+int ExportCsv(const PrintPdfRequest& request)
+{
+    TVrkObj doc;
+    if (const std::optional<QString> refusal = LoadDocument(request.In, doc)) {
+        PrintError(*refusal);
+        return 1;
+    }
+    WriteEntriesCsv(doc, Native(request.Out), request.Out.toStdString());
+    return 0;
+}
+
 } // namespace
 
 bool IsCommandLineRun(int argc, char** argv)
@@ -221,19 +258,14 @@ int RunCommandLine(int argc, char** argv)
         std::printf("%s\n", kAppTitle.toUtf8().constData());
         return 0;
     }
+    if (parsed->What == Action::ExportCsv)
+        return Reported([&] { return ExportCsv(parsed->Request); });
     // No window is shown: without a display Qt's offscreen platform serves.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
-    try {
-        return PrintPdf(parsed->Request);
-    } catch (const std::bad_alloc&) {
-        PrintError(kOutOfMemoryText);
-    } catch (const std::exception& e) {
-        PrintError(QString::fromUtf8(e.what()));
-    }
-    return 1;
+    return Reported([&] { return PrintPdf(parsed->Request); });
 }
 
 } // namespace vrk

@@ -4,8 +4,12 @@
 #include "app/Vrku.h"
 #include "docwin/DocumentMessages.h"
 #include "docwin/VrkChild.h"
+#include "model/CsvExport.h"
 #include "model/FileAccess.h"
 #include "platform/Guard.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <new>
 
@@ -56,6 +60,17 @@ bool OpenChecked(TfrmMain& main, const QString& path)
     return true;
 }
 
+// The document's file with ".csv" in place of ".vx"; for a document never
+// saved, its window's caption.
+QString CsvNameFor(const TfrmChild& child)
+{
+    const QString file = QString::fromStdString(child.Doc.FileName());
+    if (file.isEmpty())
+        return child.windowTitle() + QStringLiteral(".csv");
+    const QFileInfo info(file);
+    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".csv"));
+}
+
 } // namespace
 
 void NewDocument(TfrmMain& main)
@@ -103,6 +118,18 @@ void SaveDocumentAs(TfrmChild* child, QWidget* owner)
         if (const std::optional<QString> chosen =
                 Ui().SaveFileName(owner, QString::fromStdString(child->Doc.FileName())))
             child->SaveTo(*chosen);
+    });
+}
+
+void ExportDocumentCsv(TfrmChild* child, QWidget* owner)
+{
+    Guarded([child, owner] {
+        if (!child) {
+            Ui().Beep();
+            return;
+        }
+        if (const std::optional<QString> chosen = Ui().SaveCsvFileName(owner, CsvNameFor(*child)))
+            WriteEntriesCsv(child->Doc, chosen->toStdString(), chosen->toStdString());
     });
 }
 

@@ -20,5 +20,8 @@ bool OpenDocumentFile(TfrmMain& main, const QString& path);
 void SaveDocument(TfrmChild* child);
 // Saves the document under a name the user chooses.
 void SaveDocumentAs(TfrmChild* child, QWidget* owner);
+// Writes the document's entries into a CSV file the user names, starting from
+// the document's own name (a beep without a window).
+void ExportDocumentCsv(TfrmChild* child, QWidget* owner);
 
 } // namespace vrk

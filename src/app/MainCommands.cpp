@@ -28,6 +28,11 @@ void TfrmMain::Saveas1Click()
     SaveDocumentAs(ActiveChild(), this);
 }
 
+void TfrmMain::ExportCsv1Click()
+{
+    ExportDocumentCsv(ActiveChild(), this);
+}
+
 void TfrmMain::spbPrintClick()
 {
     Guarded([this] {

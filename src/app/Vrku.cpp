@@ -160,6 +160,7 @@ void TfrmMain::BuildMenus()
     add(m_fileMenu, "Open1", "เ&ปิด ...", &TfrmMain::spbOpenClick);
     add(m_fileMenu, "Save1", "&บันทึกเข้าแฟ้ม", &TfrmMain::spbSaveClick);
     add(m_fileMenu, "Saveas1", "บันทึ&กแฟ้มเป็น ...", &TfrmMain::Saveas1Click);
+    add(m_fileMenu, "ExportCsv1", "ส่งออกเป็น CSV…", &TfrmMain::ExportCsv1Click);
     m_fileMenu->addSeparator();
     add(m_fileMenu, "Print1", "&พิมพ์ ...", &TfrmMain::spbPrintClick);
     add(m_fileMenu, "PrintSetup1", "&ตั้งเครื่องพิมพ์ ...", &TfrmMain::spbPrintSetupClick);

@@ -71,6 +71,7 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     void spbOpenClick();
     void spbSaveClick();
     void Saveas1Click();
+    void ExportCsv1Click();
     void spbPrintClick();
     void spbPreviewClick();
     void spbPrintSetupClick();

@@ -184,6 +184,19 @@ std::optional<QString> QtUiServices::SavePdfFileName(QWidget* parent, const QStr
     return RunDocumentDialog(dialog);
 }
 
+std::optional<QString> QtUiServices::SaveCsvFileName(QWidget* parent, const QString& initialName)
+{
+    QFileDialog dialog(parent, kCsvDialogTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("*.csv (*.csv)"));
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    if (!initialName.isEmpty())
+        dialog.selectFile(initialName);
+    return RunDocumentDialog(dialog);
+}
+
 std::optional<ReportFont> QtUiServices::ChooseFont(QWidget* parent, const ReportFont& current)
 {
     TFontColorDialog dialog(current, parent);

@@ -16,6 +16,7 @@ class QtUiServices final : public IUiServices {
     std::optional<QString> OpenFileName(QWidget* parent) override;
     std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) override;
     std::optional<QString> SavePdfFileName(QWidget* parent, const QString& initialName) override;
+    std::optional<QString> SaveCsvFileName(QWidget* parent, const QString& initialName) override;
     std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) override;
     bool PrintSetup(QWidget* parent, QPrinter& printer) override;
 };
@@ -23,5 +24,6 @@ class QtUiServices final : public IUiServices {
 inline const QString kOpenDialogTitle = QStringLiteral("เปิดแฟ้มจากดิสก์");
 inline const QString kSaveDialogTitle = QStringLiteral("บันทึกลงดิสก์");
 inline const QString kPdfDialogTitle = QStringLiteral("พิมพ์ลงแฟ้ม PDF");
+inline const QString kCsvDialogTitle = QStringLiteral("ส่งออกเป็น CSV");
 
 } // namespace vrk

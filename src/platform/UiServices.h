@@ -43,6 +43,8 @@ class IUiServices {
     // The save dialog for printing into a PDF file ("*.pdf"), starting at the
     // given name. Empty when the user cancels.
     virtual std::optional<QString> SavePdfFileName(QWidget* parent, const QString& initialName) = 0;
+    // The save dialog for exporting entries into a CSV file ("*.csv").
+    virtual std::optional<QString> SaveCsvFileName(QWidget* parent, const QString& initialName) = 0;
     // The font dialog with colour. Empty when the user cancels.
     virtual std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) = 0;
     // The printer setup dialog on the given printer. False when cancelled.

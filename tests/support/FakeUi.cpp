@@ -42,6 +42,10 @@ void FakeUi::QueuePdfName(std::optional<QString> name)
 {
     m_pdfNames.push_back(std::move(name));
 }
+void FakeUi::QueueCsvName(std::optional<QString> name)
+{
+    m_csvNames.push_back(std::move(name));
+}
 void FakeUi::QueueFont(std::optional<ReportFont> font)
 {
     m_fonts.push_back(std::move(font));
@@ -54,7 +58,7 @@ void FakeUi::QueuePrintSetup(bool accepted)
 bool FakeUi::AllAnswersUsed() const
 {
     return m_answers.empty() && m_openNames.empty() && m_saveNames.empty() && m_pdfNames.empty() &&
-           m_fonts.empty() && m_printSetups.empty();
+           m_csvNames.empty() && m_fonts.empty() && m_printSetups.empty();
 }
 
 const FakeUi::Call& FakeUi::Last() const
@@ -127,6 +131,12 @@ std::optional<QString> FakeUi::SavePdfFileName(QWidget*, const QString& initialN
 {
     m_calls.push_back({CallKind::PdfDialog, {}, initialName, MsgIcon::None, MsgButtons::Ok, {}});
     return Take(m_pdfNames, std::optional<QString>());
+}
+
+std::optional<QString> FakeUi::SaveCsvFileName(QWidget*, const QString& initialName)
+{
+    m_calls.push_back({CallKind::CsvDialog, {}, initialName, MsgIcon::None, MsgButtons::Ok, {}});
+    return Take(m_csvNames, std::optional<QString>());
 }
 
 std::optional<ReportFont> FakeUi::ChooseFont(QWidget*, const ReportFont& current)

@@ -25,6 +25,7 @@ class FakeUi final : public IUiServices {
         OpenDialog,
         SaveDialog,
         PdfDialog,
+        CsvDialog,
         FontDialog,
         PrintSetup
     };
@@ -48,6 +49,7 @@ class FakeUi final : public IUiServices {
     void QueueOpenName(std::optional<QString> name);
     void QueueSaveName(std::optional<QString> name);
     void QueuePdfName(std::optional<QString> name);
+    void QueueCsvName(std::optional<QString> name);
     void QueueFont(std::optional<ReportFont> font);
     void QueuePrintSetup(bool accepted);
     // True when every queued answer has been used.
@@ -74,6 +76,7 @@ class FakeUi final : public IUiServices {
     std::optional<QString> OpenFileName(QWidget* parent) override;
     std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) override;
     std::optional<QString> SavePdfFileName(QWidget* parent, const QString& initialName) override;
+    std::optional<QString> SaveCsvFileName(QWidget* parent, const QString& initialName) override;
     std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) override;
     bool PrintSetup(QWidget* parent, QPrinter& printer) override;
 
@@ -85,6 +88,7 @@ class FakeUi final : public IUiServices {
     std::deque<std::optional<QString>> m_openNames;
     std::deque<std::optional<QString>> m_saveNames;
     std::deque<std::optional<QString>> m_pdfNames;
+    std::deque<std::optional<QString>> m_csvNames;
     std::deque<std::optional<ReportFont>> m_fonts;
     std::deque<bool> m_printSetups;
 };
