@@ -19,6 +19,9 @@ class IoError final : public std::runtime_error {
     std::string m_path;
 };
 
+// The steps of a save that touch the disk, in the order a save takes them.
+enum class FileStep { Open, Write, Fsync, Link, Rename, DirFsync };
+
 // The file system services the document uses, replaceable for tests.
 struct FileServices {
     // Bytes available to the user on the volume holding the folder; -1 when unknown.
@@ -29,6 +32,9 @@ struct FileServices {
     std::function<bool(int fd, const void* data, std::size_t size)> WriteAll;
     // Reads a document's bytes as read(2) does: the count read, 0 at the end, -1 with errno.
     std::function<long(int fd, void* data, std::size_t size)> Read;
+    // Asked before each step of a save: 0 lets it run, an errno value makes it
+    // fail with that error (a test may also stop the process here).
+    std::function<int(FileStep step)> Step;
 };
 
 // The services in use; defaults use the real system (the beep does nothing
