@@ -83,6 +83,32 @@ void ResetServices()
     Services() = RealServices();
 }
 
+namespace {
+
+FileStamp StampOf(const struct stat& st)
+{
+    return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::int64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
+}
+
+FileStamp StampOf(int fd)
+{
+    struct stat st {};
+    ::fstat(fd, &st);
+    return StampOf(st);
+}
+
 bool IsDocumentFile(const std::string& path)
 {
     struct stat st {};

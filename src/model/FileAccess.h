@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -42,6 +43,20 @@ struct FileServices {
 FileServices& Services();
 // Puts the real system services back.
 void ResetServices();
+
+// What tells that a file was changed on disk since it was read or written:
+// its identity, size and modification time.
+struct FileStamp {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t Size = 0;
+    std::int64_t ModifiedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+// The stamp of the file at the path (links followed); nothing when there is none.
+std::optional<FileStamp> StampOf(const std::string& path);
+// The stamp of an open file.
+FileStamp StampOf(int fd);
 
 bool IsDocumentFile(const std::string& path);
 // Whether both paths name one and the same file (device and inode), whatever

@@ -431,7 +431,7 @@ SavePlan PlanSave(const std::string& path, const std::string& shownPath)
     const bool refuses = FolderRefusesNewFiles(FolderOf(plan.Target));
     plan.InPlace =
         st.st_nlink > 1 || refuses || (!root && (st.st_uid != ::geteuid() || !InOurGroups(st.st_gid)));
-    plan.CopyBeside = plan.InPlace && !refuses;
+    plan.CopyBeside = !refuses;
     return plan;
 }
 
@@ -446,6 +446,8 @@ std::int64_t BytesNeeded(const SavePlan& plan, std::int64_t newSize)
 
 void WriteDocumentFile(const SavePlan& plan, const std::string& shownPath, const std::string& bytes)
 {
+    // The rename path falls back to writing in place when the new file could not
+    // be given the old one's owner, group or attributes.
     if (plan.InPlace || !WriteBeside(plan, shownPath, bytes))
         WriteInPlace(plan, shownPath, bytes);
 }

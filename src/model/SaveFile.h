@@ -13,7 +13,7 @@ struct SavePlan {
     // file over it: the rename would lose a second link, an owner or group we
     // cannot give back, or the folder takes no new files.
     bool InPlace = false;
-    bool CopyBeside = false; // in place: whether the folder takes the kept copy
+    bool CopyBeside = false; // whether the folder takes a kept copy of the old file
     std::int64_t OldSize = 0;
 };
 

@@ -81,6 +81,9 @@ class TVrkObj final {
     void LoadFromFile(const std::string& path);
     bool SaveToFile(const std::string& path);
     std::int32_t FileSizeNeeded() const;
+    // Whether path names the document's own file and that file was changed on
+    // disk (another program, another copy of this one) since it was read or saved.
+    bool ChangedOnDisk(const std::string& path) const;
 
     // Texts every view shows. Columns 1..8: date, bill, description, amount,
     // VAT, total, rate, VAT kind. Empty for n beyond the list or another column.
@@ -105,6 +108,7 @@ class TVrkObj final {
     EntryList m_pmt;
     std::string m_fileName;
     bool m_modified = false;
+    std::optional<FileStamp> m_stamp; // of the file as read or written last
 };
 
 // "1,234,567.89": two decimals (half to even), thousands commas, a point.

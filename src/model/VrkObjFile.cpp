@@ -96,6 +96,15 @@ void TVrkObj::LoadFromFile(const std::string& path)
     m_pmt.swap(pmt);
     m_fileName = path;
     m_modified = false;
+    m_stamp = StampOf(file.fd);
+}
+
+bool TVrkObj::ChangedOnDisk(const std::string& path) const
+{
+    if (!m_stamp || m_fileName.empty() || (path != m_fileName && !SameFile(path, m_fileName)))
+        return false;
+    const std::optional<FileStamp> now = StampOf(path);
+    return now && *now != *m_stamp; // a file since removed holds nothing to lose
 }
 
 bool TVrkObj::SaveToFile(const std::string& path)
@@ -133,6 +142,7 @@ bool TVrkObj::SaveToFile(const std::string& path)
     bytes.append(reinterpret_cast<const char*>(m_pmt.data()), m_pmt.size() * sizeof(TEntryRec));
     WriteDocumentFile(plan, path, bytes);
 
+    m_stamp = StampOf(plan.Target);
     m_header = header;
     m_fileName = path;
     m_modified = false;

@@ -551,5 +551,51 @@ TEST_F(SaveTest, PipeInPlaceOfTheFileIsRefusedWithoutWaiting)
               0);
 }
 
+// Another program's change since the document was read or saved is noticed by
+// identity, size or modification time; the document's own save is not a change.
+TEST_F(SaveTest, ChangesOnDiskAreNoticed)
+{
+    const std::string path = Path("d.vx");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool noticed;
+    };
+    auto setTime = [&](const std::string& p, time_t seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+    };
+    const Case cases[] = {
+        {"untouched", [] {}, false},
+        {"longer", [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "x"; }, true},
+        {"sameSizeNewTime", [&] { setTime(path, 1000000000); }, true},
+        {"replacedSameSizeAndTime",
+         [&] {
+             struct stat st {};
+             ::stat(path.c_str(), &st);
+             fs::copy_file(path, path + ".other");
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ::utimensat(AT_FDCWD, (path + ".other").c_str(), times, 0);
+             fs::rename(path + ".other", path);
+         },
+         true},
+        {"removed", [&] { fs::remove(path); }, false},
+    };
+    for (const Case& c : cases) {
+        TVrkObj doc = Document(2, "a");
+        ASSERT_TRUE(doc.SaveToFile(path));
+        EXPECT_FALSE(doc.ChangedOnDisk(path)) << c.name;
+        TVrkObj read;
+        read.LoadFromFile(path);
+        c.change();
+        EXPECT_EQ(doc.ChangedOnDisk(path), c.noticed) << c.name;
+        EXPECT_EQ(read.ChangedOnDisk(path), c.noticed) << c.name;
+        EXPECT_FALSE(doc.ChangedOnDisk(Path("elsewhere.vx"))) << c.name;
+        fs::remove(path);
+    }
+    TVrkObj fresh;
+    EXPECT_FALSE(fresh.ChangedOnDisk(path));
+}
+
 } // namespace
 } // namespace vrk
