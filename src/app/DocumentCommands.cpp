@@ -2,6 +2,7 @@
 #include "Vrku.h"
 
 #include "Guard.h"
+#include "docwin/DiskChange.h"
 #include "docwin/VrkChild.h"
 #include "model/FileAccess.h"
 #include "platform/DrawGrid.h"
@@ -23,6 +24,8 @@ void ShowOutOfMemory()
 // Saves and reports a refusal for lack of space; true when written.
 bool SaveDocument(TfrmChild& child, const QString& path)
 {
+    if (!AllowOverwriteOfChangedFile(child.Doc, path))
+        return false;
     if (child.Doc.SaveToFile(path.toStdString()))
         return true;
     Ui().PlainMessage(kSaveRefused);

@@ -1,5 +1,6 @@
 #include "VrkChild.h"
 
+#include "DiskChange.h"
 #include "app/Guard.h"
 #include "app/Vrku.h"
 #include "platform/DrawGrid.h"
@@ -202,6 +203,8 @@ bool TfrmChild::FormCloseQuery()
             return false;
         path = *chosen;
     }
+    if (!AllowOverwriteOfChangedFile(Doc, path))
+        return false;
     bool saved = false;
     bool failed = true;
     Guarded([&] {
