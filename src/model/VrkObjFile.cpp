@@ -107,6 +107,49 @@ bool TVrkObj::ChangedOnDisk(const std::string& path) const
     return now && *now != *m_stamp; // a file since removed holds nothing to lose
 }
 
+std::string TVrkObj::FileBytes() const
+{
+    TFileHeader header = m_header;
+    header.Signature.AssignBytes("VRK");
+    header.Version = kFileVersion;
+    header.RcpCount = static_cast<std::uint16_t>(m_rcp.size());
+    header.PmtCount = static_cast<std::uint16_t>(m_pmt.size());
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(FileSizeNeeded()));
+    bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(m_rcp.data()), m_rcp.size() * sizeof(TEntryRec));
+    bytes.append(reinterpret_cast<const char*>(m_pmt.data()), m_pmt.size() * sizeof(TEntryRec));
+    return bytes;
+}
+
+void TVrkObj::LoadRecovered(std::string_view bytes, const std::string& shownPath, const std::string& fileName,
+                            std::optional<FileStamp> stamp)
+{
+    TFileHeader header;
+    if (bytes.size() < sizeof header)
+        throw IoError("อ่านแฟ้ม", shownPath, "ข้อมูลในแฟ้มไม่ครบ (แฟ้มสิ้นสุดก่อนกำหนด)");
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const std::size_t rcpBytes = header.RcpCount * sizeof(TEntryRec);
+    const std::size_t pmtBytes = header.PmtCount * sizeof(TEntryRec);
+    if (bytes.size() != sizeof header + rcpBytes + pmtBytes)
+        throw IoError("อ่านแฟ้ม", shownPath, "ข้อมูลในแฟ้มไม่ครบ (แฟ้มสิ้นสุดก่อนกำหนด)");
+    EntryList rcp(header.RcpCount);
+    EntryList pmt(header.PmtCount);
+    std::memcpy(rcp.data(), bytes.data() + sizeof header, rcpBytes);
+    std::memcpy(pmt.data(), bytes.data() + sizeof header + rcpBytes, pmtBytes);
+    for (EntryList* list : {&rcp, &pmt})
+        for (TEntryRec& e : *list) { // over-long texts are cut as reading a file does
+            e.Bill.Length = static_cast<std::uint8_t>(e.Bill.Size());
+            e.Desc.Length = static_cast<std::uint8_t>(e.Desc.Size());
+        }
+    m_header = header;
+    m_rcp.swap(rcp);
+    m_pmt.swap(pmt);
+    m_fileName = fileName;
+    m_stamp = stamp;
+    SetModified(true);
+}
+
 bool TVrkObj::SaveToFile(const std::string& path)
 {
     const SavePlan plan = PlanSave(path, path);
@@ -129,21 +172,11 @@ bool TVrkObj::SaveToFile(const std::string& path)
         return false;
     }
 
-    TFileHeader header = m_header;
-    header.Signature.AssignBytes("VRK");
-    header.Version = kFileVersion;
-    header.RcpCount = static_cast<std::uint16_t>(m_rcp.size());
-    header.PmtCount = static_cast<std::uint16_t>(m_pmt.size());
-
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(FileSizeNeeded()));
-    bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
-    bytes.append(reinterpret_cast<const char*>(m_rcp.data()), m_rcp.size() * sizeof(TEntryRec));
-    bytes.append(reinterpret_cast<const char*>(m_pmt.data()), m_pmt.size() * sizeof(TEntryRec));
+    const std::string bytes = FileBytes();
     WriteDocumentFile(plan, path, bytes);
 
     m_stamp = StampOf(plan.Target);
-    m_header = header;
+    std::memcpy(&m_header, bytes.data(), sizeof m_header);
     m_fileName = path;
     m_modified = false;
     return true;
