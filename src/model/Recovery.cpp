@@ -181,7 +181,22 @@ std::vector<std::string> RecoverySession::LeftBehind() const
             found.emplace_back(static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
                                path);
     }
-    // Locks of ended sessions whose files are all dealt with go too.
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> paths;
+    for (auto& [time, path] : found)
+        paths.push_back(path);
+    return paths;
+}
+
+void RecoverySession::RemoveEndedLocks() const
+{
+    DIR* dir = ::opendir(m_folder.c_str());
+    if (dir == nullptr)
+        return;
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(dir))
+        names.emplace_back(entry->d_name);
+    ::closedir(dir);
     for (const std::string& name : names) {
         if (!EndsWith(name, kLockSuffix) || name.compare(0, m_name.size(), m_name) == 0)
             continue;
@@ -196,11 +211,6 @@ std::vector<std::string> RecoverySession::LeftBehind() const
         if (fd >= 0)
             ::close(fd);
     }
-    std::sort(found.begin(), found.end());
-    std::vector<std::string> paths;
-    for (auto& [time, path] : found)
-        paths.push_back(path);
-    return paths;
 }
 
 void RecoverySession::RemoveAll()

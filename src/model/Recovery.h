@@ -33,6 +33,8 @@ class RecoverySession final {
     std::string FileFor(std::uint64_t id) const;
     // Recovery files of sessions that ended without removing them, oldest first.
     std::vector<std::string> LeftBehind() const;
+    // Removes the locks of ended sessions that have no file left.
+    void RemoveEndedLocks() const;
     // Removes the session's own files and its lock (a normal end).
     void RemoveAll();
 

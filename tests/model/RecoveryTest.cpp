@@ -95,6 +95,7 @@ TEST_F(RecoveryTest, FilesOfAnEndedSessionAreLeftBehindForTheNext)
     RecoverySession third(m_dir.string());
     second.RemoveAll();
     EXPECT_TRUE(third.LeftBehind().empty());
+    third.RemoveEndedLocks();
     std::size_t files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_dir))
         ++files;
