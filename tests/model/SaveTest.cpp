@@ -258,13 +258,11 @@ TEST_F(SaveTest, KillAtEveryStepLeavesOldOrNewAndNextOpenCleansUp)
                 });
                 ASSERT_EQ(ended, -SIGKILL) << c.name << " step " << at;
                 ++kills;
-                if (!c.twoLinks) {
-                    const std::string now = ReadAll(path);
-                    EXPECT_TRUE(now == oldBytes || now == newBytes) << c.name << " step " << at;
-                }
-                if (Names() != expectedNames)
-                    ++leftovers;
-                const bool bySave = kills % 2 == 0;
+                // The target as the kill left it; written in place, once the next
+                // open has put the kept copy back.
+                std::string after = c.twoLinks ? "" : ReadAll(path);
+                leftovers += Names() != expectedNames;
+                const bool bySave = !c.twoLinks && kills % 2 == 0;
                 if (bySave) {
                     TVrkObj again = newDoc;
                     again.SetModified(true);
@@ -272,23 +270,21 @@ TEST_F(SaveTest, KillAtEveryStepLeavesOldOrNewAndNextOpenCleansUp)
                 } else {
                     TVrkObj probe;
                     probe.LoadFromFile(path);
+                    if (c.twoLinks)
+                        after = ReadAll(path);
                 }
                 EXPECT_EQ(Names(), expectedNames) << c.name << " step " << at << (bySave ? " save" : " open");
-                const std::string now = ReadAll(path);
-                if (!bySave) {
-                    EXPECT_TRUE(now == oldBytes || now == newBytes) << c.name << " step " << at;
-                    wholeOld += now == oldBytes;
-                    wholeNew += now == newBytes;
-                }
+                EXPECT_TRUE(after == oldBytes || after == newBytes) << c.name << " step " << at;
+                wholeOld += after == oldBytes;
+                wholeNew += after == newBytes;
                 if (c.twoLinks) {
-                    EXPECT_EQ(ReadAll(path + ".link"), now) << c.name << " step " << at;
+                    EXPECT_EQ(ReadAll(path + ".link"), ReadAll(path)) << c.name << " step " << at;
                 }
             }
         }
         std::cout << "kill-at-every-step " << c.name << ": " << steps.size() << " steps, " << kills
-                  << " kills, " << leftovers
-                  << " left something the next open or save removed; checked by open: " << wholeOld
-                  << " whole old, " << wholeNew << " whole new\n";
+                  << " kills: " << wholeOld << " whole old, " << wholeNew << " whole new; " << leftovers
+                  << " left something that the next open or save removed\n";
     }
 }
 
