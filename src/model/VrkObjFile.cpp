@@ -135,8 +135,10 @@ void TVrkObj::LoadRecovered(std::string_view bytes, const std::string& shownPath
         throw IoError("อ่านแฟ้ม", shownPath, "ข้อมูลในแฟ้มไม่ครบ (แฟ้มสิ้นสุดก่อนกำหนด)");
     EntryList rcp(header.RcpCount);
     EntryList pmt(header.PmtCount);
-    std::memcpy(rcp.data(), bytes.data() + sizeof header, rcpBytes);
-    std::memcpy(pmt.data(), bytes.data() + sizeof header + rcpBytes, pmtBytes);
+    if (rcpBytes > 0)
+        std::memcpy(rcp.data(), bytes.data() + sizeof header, rcpBytes);
+    if (pmtBytes > 0)
+        std::memcpy(pmt.data(), bytes.data() + sizeof header + rcpBytes, pmtBytes);
     for (EntryList* list : {&rcp, &pmt})
         for (TEntryRec& e : *list) { // over-long texts are cut as reading a file does
             e.Bill.Length = static_cast<std::uint8_t>(e.Bill.Size());
