@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "app/Recovery.h"
 #include "app/Vrku.h"
 #include "platform/Application.h"
 
@@ -9,7 +10,9 @@ int main(int argc, char** argv)
     vrk::TApplication app(argc, argv);
     vrk::CreateApplicationWindows();
     vrk::frmMain->show();
+    vrk::StartRecovery();
     const int result = vrk::TApplication::exec();
+    vrk::StopRecovery();
     vrk::DestroyApplicationWindows();
     return result;
 }

@@ -1,5 +1,6 @@
 #include "docwin/VrkChild.h"
 
+#include "docwin/DiskChange.h"
 #include "docwin/DocumentMessages.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
@@ -205,6 +206,8 @@ void TfrmChild::ScrollLastRowIntoView(TDrawGrid& grid)
 
 bool TfrmChild::SaveInto(const QString& path)
 {
+    if (!AllowOverwriteOfChangedFile(Doc, path))
+        return false;
     if (Doc.SaveToFile(path.toStdString()))
         return true;
     Ui().PlainMessage(SaveRefusedMessage());

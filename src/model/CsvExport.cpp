@@ -1,5 +1,6 @@
 #include "CsvExport.h"
 
+#include "SaveFile.h"
 #include "VrkObj.h"
 
 #include <cstdio>
@@ -75,6 +76,12 @@ std::string EntriesCsv(const TVrkObj& doc)
         }
     }
     return out;
+}
+
+void WriteEntriesCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath)
+{
+    const std::string bytes = EntriesCsv(doc);
+    WriteDocumentFile(PlanSave(path, shownPath), shownPath, bytes);
 }
 
 } // namespace vrk

@@ -1,8 +1,11 @@
 #include "FileAccess.h"
 
 #include "Records.h"
+#include "SaveFile.h"
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -39,7 +42,8 @@ bool SystemWriteAll(int fd, const void* data, std::size_t size)
 FileServices RealServices()
 {
     return FileServices{&SystemFreeBytes, [] {}, &SystemWriteAll,
-                        [](int fd, void* data, std::size_t size) -> long { return ::read(fd, data, size); }};
+                        [](int fd, void* data, std::size_t size) -> long { return ::read(fd, data, size); },
+                        [](FileStep) { return 0; }};
 }
 
 // Reads up to size bytes; returns the count read, or -1 on an error.
@@ -79,23 +83,57 @@ void ResetServices()
     Services() = RealServices();
 }
 
+namespace {
+
+FileStamp StampOf(const struct stat& st)
+{
+    return FileStamp{static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino),
+                     static_cast<std::int64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+} // namespace
+
+std::optional<FileStamp> StampOf(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return StampOf(st);
+}
+
+FileStamp StampOf(int fd)
+{
+    struct stat st {};
+    ::fstat(fd, &st);
+    return StampOf(st);
+}
+
 bool IsDocumentFile(const std::string& path)
 {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) != nullptr)
+        RemoveLeftovers(resolved); // a save cut short is undone before the file is judged
+    // Non-blocking: a pipe put in the file's place since the check must not hang.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw IoError("เปิดแฟ้ม", path, std::strerror(errno));
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     TFileHeader header;
     const ssize_t got = ReadUpTo(fd, &header, sizeof header);
     const int readErrno = errno;
-    struct stat opened {};
-    const bool statOk = ::fstat(fd, &opened) == 0;
     ::close(fd);
     if (got < 0)
         throw IoError("อ่านแฟ้ม", path, std::strerror(readErrno));
-    if (got < static_cast<ssize_t>(sizeof header) || !statOk)
+    if (got < static_cast<ssize_t>(sizeof header))
         return false;
     if (header.Signature.Length != 3 || std::string_view(header.Signature.Chars, 3) != "VRK" ||
         header.Version != kFileVersion)

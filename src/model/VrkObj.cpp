@@ -71,6 +71,7 @@ void TVrkObj::Add(TEntryKind kind, const TEntryRec& entry)
         throw ListFullError();
     list.push_back(CopyEntry(entry));
     m_modified = true;
+    ++m_revision;
 }
 
 void TVrkObj::Insert(TEntryKind kind, std::uint16_t n, const TEntryRec& entry)
@@ -81,6 +82,7 @@ void TVrkObj::Insert(TEntryKind kind, std::uint16_t n, const TEntryRec& entry)
         throw ListFullError();
     list.insert(list.begin() + (n - 1), CopyEntry(entry));
     m_modified = true;
+    ++m_revision;
 }
 
 void TVrkObj::Replace(TEntryKind kind, std::uint16_t n, const TEntryRec& entry)
@@ -89,6 +91,7 @@ void TVrkObj::Replace(TEntryKind kind, std::uint16_t n, const TEntryRec& entry)
     RequirePosition(n, list.size(), "Replace");
     list[n - 1] = CopyEntry(entry);
     m_modified = true;
+    ++m_revision;
 }
 
 void TVrkObj::Delete(TEntryKind kind, std::uint16_t n)
@@ -97,6 +100,7 @@ void TVrkObj::Delete(TEntryKind kind, std::uint16_t n)
     RequirePosition(n, list.size(), "Delete");
     list.erase(list.begin() + (n - 1));
     m_modified = true;
+    ++m_revision;
 }
 
 void TVrkObj::AddRcp(const TEntryRec& entry)

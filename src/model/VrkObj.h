@@ -78,7 +78,12 @@ class TVrkObj final {
 
     const std::string& FileName() const { return m_fileName; }
     bool Modified() const { return m_modified; }
-    void SetModified(bool modified) { m_modified = modified; }
+    void SetModified(bool modified) { m_modified = modified, m_revision += modified ? 1 : 0; }
+    // Counts the changes made to the entries, so that a copy of the changed
+    // document (a recovery file) is written again only after a new change.
+    std::uint64_t Revision() const { return m_revision; }
+    // The stamp of the document's file as read or saved last.
+    const std::optional<FileStamp>& Stamp() const { return m_stamp; }
 
     // File access. LoadFromFile reads the whole file or, on an IoError, leaves
     // the document as it was. SaveToFile returns false (after a beep) when the
@@ -87,6 +92,15 @@ class TVrkObj final {
     void LoadFromFile(const std::string& path);
     bool SaveToFile(const std::string& path);
     std::int32_t FileSizeNeeded() const;
+    // Whether path names the document's own file and that file was changed on
+    // disk (another program, another copy of this one) since it was read or saved.
+    bool ChangedOnDisk(const std::string& path) const;
+    // The bytes SaveToFile writes; reading them back into a changed document
+    // named as fileName, whose file had the given stamp (a recovered document).
+    // LoadRecovered throws IoError naming shownPath when the bytes are no document.
+    std::string FileBytes() const;
+    void LoadRecovered(std::string_view bytes, const std::string& shownPath, const std::string& fileName,
+                       std::optional<FileStamp> stamp);
 
     // Texts every view shows. Columns 1..8: date, bill, description, amount,
     // VAT, total, rate, VAT kind. Empty for n beyond the list or another column.
@@ -107,6 +121,8 @@ class TVrkObj final {
     EntryList m_pmt;
     std::string m_fileName;
     bool m_modified = false;
+    std::optional<FileStamp> m_stamp; // of the file as read or written last
+    std::uint64_t m_revision = 0;
 };
 
 // "1,234,567.89": two decimals (half to even), thousands commas, a point.

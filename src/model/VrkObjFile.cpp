@@ -1,10 +1,12 @@
 #include "VrkObj.h"
 
+#include "SaveFile.h"
+
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,39 +62,6 @@ void ReadList(int fd, EntryList& list, std::size_t count, const std::string& pat
     }
 }
 
-// The file a save replaces: a symbolic link is followed, so the link stays.
-std::string SaveTarget(const std::string& path)
-{
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const auto resolved = std::filesystem::weakly_canonical(path, ec);
-        if (!ec)
-            return resolved.string();
-    }
-    return path;
-}
-
-// Opens an unnamed file in the folder (nothing is left behind if the program
-// dies while writing); falls back to a named temporary where that is not supported.
-int OpenNewFile(const std::string& folder, const std::string& target, std::string& tempName)
-{
-    const int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd >= 0)
-        return fd;
-    tempName = target + ".XXXXXX";
-    const int named = ::mkstemp(tempName.data());
-    if (named < 0)
-        tempName.clear();
-    else
-        ::fchmod(
-            named, 0666 & ~[] {
-                const mode_t m = ::umask(0);
-                ::umask(m);
-                return m;
-            }());
-    return named;
-}
-
 } // namespace
 
 std::int32_t TVrkObj::FileSizeNeeded() const
@@ -102,9 +71,19 @@ std::int32_t TVrkObj::FileSizeNeeded() const
 
 void TVrkObj::LoadFromFile(const std::string& path)
 {
-    FdGuard file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+    char resolved[PATH_MAX];
+    if (::realpath(path.c_str(), resolved) != nullptr)
+        RemoveLeftovers(resolved);
+    // Never waits on a pipe or device put in the file's place.
+    FdGuard file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)};
     if (file.fd < 0)
         throw IoError("เปิดแฟ้ม", path, Reason(errno));
+    struct stat st {};
+    if (::fstat(file.fd, &st) != 0)
+        throw IoError("เปิดแฟ้ม", path, Reason(errno));
+    if (!S_ISREG(st.st_mode))
+        throw IoError("เปิดแฟ้ม", path, "ไม่ใช่แฟ้มข้อมูลธรรมดา");
+    ::fcntl(file.fd, F_SETFL, ::fcntl(file.fd, F_GETFL) & ~O_NONBLOCK);
     TFileHeader header;
     ReadExactly(file.fd, &header, sizeof header, path);
     EntryList rcp;
@@ -117,17 +96,69 @@ void TVrkObj::LoadFromFile(const std::string& path)
     m_pmt.swap(pmt);
     m_fileName = path;
     m_modified = false;
+    m_stamp = StampOf(file.fd);
+}
+
+bool TVrkObj::ChangedOnDisk(const std::string& path) const
+{
+    if (!m_stamp || m_fileName.empty() || (path != m_fileName && !SameFile(path, m_fileName)))
+        return false;
+    const std::optional<FileStamp> now = StampOf(path);
+    return now && *now != *m_stamp; // a file since removed holds nothing to lose
+}
+
+std::string TVrkObj::FileBytes() const
+{
+    TFileHeader header = m_header;
+    header.Signature.AssignBytes("VRK");
+    header.Version = kFileVersion;
+    header.RcpCount = static_cast<std::uint16_t>(m_rcp.size());
+    header.PmtCount = static_cast<std::uint16_t>(m_pmt.size());
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(FileSizeNeeded()));
+    bytes.append(reinterpret_cast<const char*>(&header), sizeof header);
+    bytes.append(reinterpret_cast<const char*>(m_rcp.data()), m_rcp.size() * sizeof(TEntryRec));
+    bytes.append(reinterpret_cast<const char*>(m_pmt.data()), m_pmt.size() * sizeof(TEntryRec));
+    return bytes;
+}
+
+void TVrkObj::LoadRecovered(std::string_view bytes, const std::string& shownPath, const std::string& fileName,
+                            std::optional<FileStamp> stamp)
+{
+    TFileHeader header;
+    if (bytes.size() < sizeof header)
+        throw IoError("อ่านแฟ้ม", shownPath, "ข้อมูลในแฟ้มไม่ครบ (แฟ้มสิ้นสุดก่อนกำหนด)");
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const std::size_t rcpBytes = header.RcpCount * sizeof(TEntryRec);
+    const std::size_t pmtBytes = header.PmtCount * sizeof(TEntryRec);
+    if (bytes.size() != sizeof header + rcpBytes + pmtBytes)
+        throw IoError("อ่านแฟ้ม", shownPath, "ข้อมูลในแฟ้มไม่ครบ (แฟ้มสิ้นสุดก่อนกำหนด)");
+    EntryList rcp(header.RcpCount);
+    EntryList pmt(header.PmtCount);
+    if (rcpBytes > 0)
+        std::memcpy(rcp.data(), bytes.data() + sizeof header, rcpBytes);
+    if (pmtBytes > 0)
+        std::memcpy(pmt.data(), bytes.data() + sizeof header + rcpBytes, pmtBytes);
+    for (EntryList* list : {&rcp, &pmt})
+        for (TEntryRec& e : *list) { // over-long texts are cut as reading a file does
+            e.Bill.Length = static_cast<std::uint8_t>(e.Bill.Size());
+            e.Desc.Length = static_cast<std::uint8_t>(e.Desc.Size());
+        }
+    m_header = header;
+    m_rcp.swap(rcp);
+    m_pmt.swap(pmt);
+    m_fileName = fileName;
+    m_stamp = stamp;
+    SetModified(true);
 }
 
 bool TVrkObj::SaveToFile(const std::string& path)
 {
-    const std::string target = SaveTarget(path);
-    const std::string folder = FolderOf(target);
+    const SavePlan plan = PlanSave(path, path);
+    const std::string folder = FolderOf(plan.Target);
+    RemoveLeftovers(plan.Target);
 
-    std::int64_t needed = FileSizeNeeded();
-    const std::int64_t existing = GetFileSize(target);
-    if (existing >= 0)
-        needed -= existing;
+    const std::int64_t needed = BytesNeeded(plan, FileSizeNeeded());
     const std::int64_t free = Services().FreeBytes(folder);
     if (free < 0) {
         // The volume cannot be asked when the folder is missing or no folder:
@@ -143,57 +174,11 @@ bool TVrkObj::SaveToFile(const std::string& path)
         return false;
     }
 
-    TFileHeader header = m_header;
-    header.Signature.AssignBytes("VRK");
-    header.Version = kFileVersion;
-    header.RcpCount = static_cast<std::uint16_t>(m_rcp.size());
-    header.PmtCount = static_cast<std::uint16_t>(m_pmt.size());
+    const std::string bytes = FileBytes();
+    WriteDocumentFile(plan, path, bytes);
 
-    std::string tempName;
-    FdGuard file{OpenNewFile(folder, target, tempName)};
-    if (file.fd < 0)
-        throw IoError("สร้างแฟ้ม", path, Reason(errno));
-    auto fail = [&](const char* action, int error) {
-        if (!tempName.empty())
-            ::unlink(tempName.c_str());
-        throw IoError(action, path, Reason(error));
-    };
-
-    const auto& write = Services().WriteAll;
-    if (!write(file.fd, &header, sizeof header) ||
-        !write(file.fd, m_rcp.data(), m_rcp.size() * sizeof(TEntryRec)) ||
-        !write(file.fd, m_pmt.data(), m_pmt.size() * sizeof(TEntryRec)))
-        fail("เขียนแฟ้ม", errno);
-
-    struct stat old {};
-    if (::stat(target.c_str(), &old) == 0) {
-        ::fchmod(file.fd, old.st_mode & 07777);
-        if (::fchown(file.fd, old.st_uid, old.st_gid) != 0) {
-            // Another owner cannot be kept by an ordinary user; the file is still ours.
-        }
-    }
-    if (::fsync(file.fd) != 0)
-        fail("เขียนแฟ้ม", errno);
-
-    if (tempName.empty()) {
-        // Give the unnamed file a name beside the target, then move it over.
-        for (int attempt = 0; tempName.empty(); ++attempt) {
-            std::string candidate =
-                target + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-            const std::string procPath = "/proc/self/fd/" + std::to_string(file.fd);
-            if (::linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, candidate.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                tempName = candidate;
-            else if (errno != EEXIST || attempt > 100)
-                fail("เขียนแฟ้ม", errno);
-        }
-    }
-    if (::rename(tempName.c_str(), target.c_str()) != 0)
-        fail("เขียนแฟ้ม", errno);
-    FdGuard dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd >= 0)
-        ::fsync(dir.fd);
-
-    m_header = header;
+    m_stamp = StampOf(plan.Target);
+    std::memcpy(&m_header, bytes.data(), sizeof m_header);
     m_fileName = path;
     m_modified = false;
     return true;

@@ -231,6 +231,43 @@ TEST_F(DocumentCommandsTest, SaveAsRefusedForLackOfSpaceChangesNothing)
     EXPECT_FALSE(QFileInfo::exists(TempPath("full.vx")));
 }
 
+TEST_F(DocumentCommandsTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
+{
+    const QString path = WriteDocument("shared.vx", 1, 0);
+    TfrmChild* child = Open(path);
+    child->Doc.AddRcp(SampleEntry(2, "b"));
+    WriteDocument("shared.vx", 3, 3); // another program's save
+    m_ui.ClearCalls();
+
+    m_ui.QueueAnswer(MsgAnswer::No);
+    frmMain->spbSaveClick();
+    ASSERT_EQ(m_ui.MessageBoxes().size(), 1u);
+    EXPECT_EQ(m_ui.Last().Caption, "VRK - shared.vx");
+    EXPECT_NE(m_ui.Last().Text.indexOf(path), -1) << m_ui.Last().Text.toStdString();
+    EXPECT_NE(m_ui.Last().Text.indexOf("บันทึกทับหรือไม่"), -1);
+    EXPECT_EQ(m_ui.Last().Buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(GetFileSize(path.toStdString()), 176 + 6 * 76);
+    EXPECT_TRUE(child->Doc.Modified());
+
+    // Closing asks the same before writing; Yes overwrites.
+    m_ui.QueueAnswer(MsgAnswer::Yes);    // save the changes?
+    m_ui.QueueAnswer(MsgAnswer::Cancel); // overwrite the changed file?
+    child->parentWidget()->close();
+    QApplication::processEvents();
+    EXPECT_EQ(frmMain->Children().size(), 1);
+    EXPECT_EQ(GetFileSize(path.toStdString()), 176 + 6 * 76);
+
+    m_ui.QueueAnswer(MsgAnswer::Yes);
+    frmMain->spbSaveClick();
+    EXPECT_EQ(GetFileSize(path.toStdString()), 176 + 2 * 76);
+    EXPECT_FALSE(child->Doc.Modified());
+    m_ui.ClearCalls();
+    child->Doc.AddRcp(SampleEntry(3, "c"));
+    frmMain->spbSaveClick(); // our own save is no change on disk
+    EXPECT_TRUE(m_ui.Calls().empty());
+    EXPECT_TRUE(m_ui.AllAnswersUsed());
+}
+
 TEST_F(DocumentCommandsTest, SaveAndSaveAsWithoutDocumentDoNothing)
 {
     frmMain->spbSaveClick();

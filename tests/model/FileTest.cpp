@@ -175,25 +175,44 @@ TEST_F(FileTest, ForeignCreatorTagSurvivesLoadAndSave)
     EXPECT_EQ(ReadAll(Path("g.vx")).substr(6, 12), bytes.substr(6, 12));
 }
 
-TEST_F(FileTest, FreeSpaceRuleCountsTheReplacedFile)
+// A rename needs the whole new file beside the old one; a write in place (two
+// links) the kept copy and the growth. Free space is counted in 4 KiB blocks.
+TEST_F(FileTest, FreeSpaceRuleAsksForWhatTheSaveWrites)
 {
     TVrkObj doc;
-    doc.AddRcp(Entry(1, "a"));
-    doc.AddRcp(Entry(2, "b"));
-    ASSERT_TRUE(doc.SaveToFile(Path("s.vx")));
-    const std::string before = ReadAll(Path("s.vx"));
-    Services().FreeBytes = [](const std::string&) -> std::int64_t { return 0; };
+    for (int i = 0; i < 100; ++i)
+        doc.AddRcp(Entry(i % 28 + 1, "a"));
+    ASSERT_TRUE(doc.SaveToFile(Path("s.vx"))); // 7776 bytes
+    std::int64_t free = 0;
+    Services().FreeBytes = [&free](const std::string&) { return free; };
 
-    doc.ReplaceRcp(1, Entry(5, "c")); // same size: 0 bytes needed, not fewer than 0 free
-    EXPECT_FALSE(doc.SaveToFile(Path("s.vx")));
-    EXPECT_EQ(m_beeps, 1);
-    EXPECT_TRUE(doc.Modified());
-    EXPECT_EQ(ReadAll(Path("s.vx")), before);
-
-    doc.DeleteRcp(2); // smaller replacement goes ahead
-    EXPECT_TRUE(doc.SaveToFile(Path("s.vx")));
-    EXPECT_EQ(m_beeps, 1);
-    EXPECT_EQ(fs::file_size(Path("s.vx")), 176u + 76u);
+    struct Case {
+        const char* name;
+        bool twoLinks;
+        std::int64_t free;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"renameGrowthOnly", false, 2 * 76, false}, // what subtracting the old size asked for
+        {"renameExactlyTheNewFile", false, 8192, false}, {"renameMoreThanTheNewFile", false, 8193, true},
+        {"inPlaceCopyOnly", true, 4096, false},          {"inPlaceCopyAndGrowth", true, 8193, true},
+    };
+    for (const Case& c : cases) {
+        if (c.twoLinks && !fs::exists(Path("t.vx")))
+            fs::create_hard_link(Path("s.vx"), Path("t.vx"));
+        const std::string before = ReadAll(Path("s.vx"));
+        const int beeps = m_beeps;
+        doc.AddRcp(Entry(1, "b")); // 76 bytes more, still two blocks
+        free = c.free;
+        EXPECT_EQ(doc.SaveToFile(Path("s.vx")), c.saved) << c.name;
+        EXPECT_EQ(m_beeps, beeps + (c.saved ? 0 : 1)) << c.name;
+        EXPECT_EQ(doc.Modified(), !c.saved) << c.name;
+        if (!c.saved) {
+            EXPECT_EQ(ReadAll(Path("s.vx")), before) << c.name;
+        } else {
+            EXPECT_EQ(ReadAll(Path("s.vx")).size(), static_cast<std::size_t>(doc.FileSizeNeeded())) << c.name;
+        }
+    }
 }
 
 TEST_F(FileTest, RefusedSaveAsKeepsNameAndChangesNothing)

@@ -1,0 +1,199 @@
+#include "app/Recovery.h"
+
+#include "app/Vrku.h"
+#include "docwin/VrkChild.h"
+#include "model/Recovery.h"
+#include "platform/UiServices.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+
+#include <csignal>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+namespace vrk {
+namespace {
+
+constexpr int kIntervalMs = 2000; // a change is on disk at most this long after it was made
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnEndSignal(int signal)
+{
+    const char byte = static_cast<char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+class RecoveryKeeper final : public QObject {
+  public:
+    RecoveryKeeper() : m_session(RecoveryFolder())
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
+        m_timer.start(kIntervalMs);
+        if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+            m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+            connect(m_notifier, &QSocketNotifier::activated, this, [this] { EndBySignal(); });
+            struct sigaction action {};
+            action.sa_handler = &OnEndSignal;
+            action.sa_flags = SA_RESTART;
+            sigemptyset(&action.sa_mask);
+            for (int signal : {SIGTERM, SIGHUP})
+                ::sigaction(signal, &action, nullptr);
+        }
+    }
+    ~RecoveryKeeper() override
+    {
+        for (int signal : {SIGTERM, SIGHUP})
+            ::signal(signal, SIG_DFL);
+        delete m_notifier;
+        for (int& fd : g_signalPipe) {
+            if (fd >= 0)
+                ::close(fd);
+            fd = -1;
+        }
+    }
+
+    // Writes the file of every document changed since its last file and
+    // removes the files of documents no longer changed.
+    void Poll()
+    {
+        const QList<TfrmChild*> children = frmMain->Children();
+        for (auto it = m_docs.begin(); it != m_docs.end();) {
+            const auto next = std::next(it);
+            if (!children.contains(it->first))
+                Forget(it->first); // closed, its deletion still to come
+            it = next;
+        }
+        for (TfrmChild* child : children) {
+            auto [it, added] = m_docs.try_emplace(child, Tracked{m_nextId++, 0, false});
+            if (added)
+                connect(child, &QObject::destroyed, this, [this, child] { Forget(child); });
+            Tracked& tracked = it->second;
+            const std::string file = m_session.FileFor(tracked.Id);
+            if (child->Doc.Modified() && (!tracked.HasFile || tracked.Written != child->Doc.Revision())) {
+                try {
+                    WriteRecoveryFile(file, child->Doc);
+                    tracked.HasFile = true;
+                    tracked.Written = child->Doc.Revision();
+                } catch (const IoError&) {
+                    // Tried again after the next change; the document itself is untouched.
+                }
+            } else if (!child->Doc.Modified() && tracked.HasFile) {
+                ::unlink(file.c_str());
+                tracked.HasFile = false;
+            }
+        }
+    }
+
+    void OfferLeftBehind()
+    {
+        for (const std::string& path : m_session.LeftBehind()) {
+            TVrkObj recovered;
+            try {
+                ReadRecoveryFile(path, recovered);
+            } catch (const IoError&) {
+                continue; // not ours to judge further; left where it is
+            }
+            const QString name = recovered.FileName().empty() ? QStringLiteral("เอกสารใหม่ที่ยังไม่ได้ตั้งชื่อ")
+                                                              : QString::fromStdString(recovered.FileName());
+            const MsgAnswer answer = Ui().MessageBox("VRK - กู้คืนข้อมูล",
+                                                     "พบรายการที่ยังไม่ได้บันทึกของแฟ้ม " + name +
+                                                         "\rจากการทำงานครั้งก่อนที่สิ้นสุดลงโดยไม่ได้บันทึก" +
+                                                         QString("\r(รายรับ %1 รายการ รายจ่าย %2 รายการ)")
+                                                             .arg(recovered.CountRcp())
+                                                             .arg(recovered.CountPmt()) +
+                                                         "\r\rคุณต้องการกู้คืนรายการเหล่านี้หรือไม่?",
+                                                     MsgIcon::Question, MsgButtons::YesNoCancel);
+            if (answer == MsgAnswer::Cancel)
+                continue; // asked again at the next start
+            if (answer == MsgAnswer::Yes)
+                Open(std::move(recovered));
+            ::unlink(path.c_str());
+        }
+        m_session.RemoveEndedLocks();
+    }
+
+    void End()
+    {
+        Poll();
+        for (const auto& [child, tracked] : m_docs)
+            if (tracked.HasFile)
+                return; // a changed document stays recoverable
+        m_session.RemoveAll();
+    }
+
+  private:
+    struct Tracked {
+        std::uint64_t Id;
+        std::uint64_t Written;
+        bool HasFile;
+    };
+
+    void Forget(TfrmChild* child)
+    {
+        const auto it = m_docs.find(child);
+        if (it == m_docs.end())
+            return;
+        if (it->second.HasFile)
+            ::unlink(m_session.FileFor(it->second.Id).c_str());
+        m_docs.erase(it);
+    }
+
+    void Open(TVrkObj&& recovered)
+    {
+        auto* child = new TfrmChild(frmMain);
+        frmMain->AddChild(child);
+        child->Doc = std::move(recovered);
+        child->setWindowTitle(child->Doc.FileName().empty()
+                                  ? QString("Untitled - %1").arg(frmMain->Children().size())
+                                  : QString::fromStdString(child->Doc.FileName()));
+        child->ShowDocument();
+        Poll(); // its file in this session before the old one goes
+    }
+
+    // SIGTERM or SIGHUP (logout, shutdown): the changes go to their files, then
+    // the program ends as the signal asks.
+    void EndBySignal()
+    {
+        char signal = 0;
+        if (::read(g_signalPipe[0], &signal, 1) != 1)
+            return;
+        Poll();
+        ::signal(signal, SIG_DFL);
+        ::raise(signal);
+    }
+
+    RecoverySession m_session;
+    std::map<TfrmChild*, Tracked> m_docs;
+    std::uint64_t m_nextId = 1;
+    QTimer m_timer;
+    QSocketNotifier* m_notifier = nullptr;
+};
+
+std::unique_ptr<RecoveryKeeper> g_keeper;
+
+} // namespace
+
+void StartRecovery()
+{
+    try {
+        g_keeper = std::make_unique<RecoveryKeeper>();
+    } catch (const IoError& e) {
+        Ui().ErrorReport(QString::fromStdString(e.what()) + "\rจะไม่มีการเก็บข้อมูลไว้กู้คืนในการทำงานครั้งนี้");
+        return;
+    }
+    QTimer::singleShot(0, g_keeper.get(), [] { g_keeper->OfferLeftBehind(); });
+}
+
+void StopRecovery()
+{
+    if (!g_keeper)
+        return;
+    g_keeper->End();
+    g_keeper.reset();
+}
+
+} // namespace vrk

@@ -1,0 +1,22 @@
+#include "docwin/DiskChange.h"
+
+#include "model/VrkObj.h"
+#include "platform/UiServices.h"
+
+#include <QFileInfo>
+
+namespace vrk {
+
+bool AllowOverwriteOfChangedFile(const TVrkObj& doc, const QString& path)
+{
+    if (!doc.ChangedOnDisk(path.toStdString()))
+        return true;
+    const MsgAnswer answer = Ui().MessageBox("VRK - " + QFileInfo(path).fileName(),
+                                             "คำเตือน\r\rแฟ้ม " + path +
+                                                 " ถูกแก้ไขบนดิสก์ (โดยโปรแกรมอื่น) หลังจากที่เปิดหรือบันทึกครั้งล่าสุด"
+                                                 "\rถ้าบันทึกทับ สิ่งที่แก้ไขไว้ในแฟ้มนั้นจะหายไป\rคุณต้องการบันทึกทับหรือไม่?",
+                                             MsgIcon::Warning, MsgButtons::YesNoCancel);
+    return answer == MsgAnswer::Yes;
+}
+
+} // namespace vrk

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace vrk {
+
+// How a save reaches the disk, decided before anything is written.
+struct SavePlan {
+    std::string Target; // the regular file written: links followed as the kernel allows
+    bool Exists = false;
+    // Write into the file itself (after keeping a copy) instead of renaming a new
+    // file over it: the rename would lose a second link, an owner or group we
+    // cannot give back, or the folder takes no new files.
+    bool InPlace = false;
+    bool CopyBeside = false; // whether the folder takes a kept copy of the old file
+    std::int64_t OldSize = 0;
+};
+
+// Throws IoError (naming shownPath) when the save must be refused: a read-only
+// file, a link planted by another user in a shared sticky folder, a dangling
+// link, a link loop, something other than a regular file.
+SavePlan PlanSave(const std::string& path, const std::string& shownPath);
+// Bytes the save takes from the volume: the whole new file beside the old one
+// for a rename, the kept copy and the growth for a write in place.
+std::int64_t BytesNeeded(const SavePlan& plan, std::int64_t newSize);
+// Writes bytes as the plan says; on an IoError the target is whole as before
+// and nothing of ours is left beside it.
+void WriteDocumentFile(const SavePlan& plan, const std::string& shownPath, const std::string& bytes);
+// Removes what a save killed half-way left beside the file (a new file not yet
+// renamed; a kept copy is written back first). Best effort, never throws.
+void RemoveLeftovers(const std::string& target);
+
+} // namespace vrk

@@ -1,0 +1,597 @@
+// Saving under failure, kill, shared folders, links and other users.
+#include "model/VrkObj.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <grp.h>
+#include <iostream>
+#include <iterator>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+namespace vrk {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Users made up for the permission cases; no account is needed for them.
+constexpr uid_t kOwner = 54321;
+constexpr uid_t kOther = 54322;
+constexpr gid_t kShared = 54320;
+
+std::string ReadAll(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+TEntryRec Entry(int day, const char* desc)
+{
+    return MakeEntry(day, 2, 2543, "001-0002", desc, Currency::FromUnits(100), Currency::FromUnits(7),
+                     Currency::FromUnits(107), Currency::FromUnits(7), false);
+}
+
+TVrkObj Document(int entries, const char* desc)
+{
+    TVrkObj doc;
+    for (int i = 0; i < entries; ++i)
+        doc.AddRcp(Entry(i % 28 + 1, desc));
+    return doc;
+}
+
+// Runs body in a child process, as another user when uid is given (the test
+// runs as root). Returns the child's exit code, or minus the signal that ended it.
+int InChild(const std::function<int()>& body, uid_t uid = 0, gid_t gid = 0, std::vector<gid_t> groups = {})
+{
+    std::cout.flush();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        int code = 90;
+        if (uid != 0 &&
+            (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
+            ::_exit(91);
+        try {
+            code = body();
+        } catch (...) {
+            code = 92;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
+
+// 0 saved, 1 refused for space, 2 IoError whose text holds every expected part.
+int SaveReporting(TVrkObj& doc, const std::string& path, std::vector<std::string> expected = {})
+{
+    try {
+        return doc.SaveToFile(path) ? 0 : 1;
+    } catch (const IoError& e) {
+        const std::string text = e.what();
+        for (const std::string& part : expected)
+            if (text.find(part) == std::string::npos) {
+                std::cerr << "message lacks \"" << part << "\": " << text << '\n';
+                return 3;
+            }
+        return 2;
+    }
+}
+
+class SaveTest : public testing::Test {
+  protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("vrk-save-" + std::to_string(::getpid()) + "-" +
+                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        ::chmod(m_dir.c_str(), 0777);
+        ResetServices();
+    }
+    void TearDown() override
+    {
+        ResetServices();
+        for (const auto& e : fs::recursive_directory_iterator(m_dir)) {
+            const int fd = ::open(e.path().c_str(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_IMMUTABLE_FL)) {
+                flags &= ~FS_IMMUTABLE_FL;
+                ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+            }
+            if (fd >= 0)
+                ::close(fd);
+        }
+        fs::remove_all(m_dir);
+    }
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+    std::vector<std::string> Names(const fs::path& dir) const
+    {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    std::vector<std::string> Names() const { return Names(m_dir); }
+
+    fs::path m_dir;
+};
+
+struct StepCase {
+    const char* name;
+    bool unnamedFiles; // whether the volume makes unnamed temporary files (FAT does not)
+    bool twoLinks;     // a second name for the document: written in place
+};
+
+const StepCase kStepCases[] = {
+    {"renameUnnamed", true, false},
+    {"renameNamed", false, false},
+    {"inPlace", true, true},
+};
+
+// The save's steps in order, seen by a save that runs to the end.
+std::vector<FileStep> StepsOfSave(TVrkObj doc, const std::string& path, bool unnamedFiles)
+{
+    std::vector<FileStep> steps;
+    Services().Step = [&](FileStep step) {
+        steps.push_back(step);
+        return !unnamedFiles && steps.size() == 1 ? EOPNOTSUPP : 0;
+    };
+    doc.SaveToFile(path);
+    Services().Step = [](FileStep) { return 0; };
+    return steps;
+}
+
+// Each step in turn fails: the save reports it naming the file, the target is
+// whole old (or whole new when only the folder's flush failed), the document
+// keeps its changes, and nothing of ours is left.
+TEST_F(SaveTest, FailureAtEveryStepLeavesOldFileAndNoLeftover)
+{
+    const TVrkObj oldDoc = Document(3, "old");
+    for (const StepCase& c : kStepCases) {
+        const std::string path = Path(std::string(c.name) + ".vx");
+        TVrkObj first = oldDoc;
+        ASSERT_TRUE(first.SaveToFile(path));
+        const std::string oldBytes = ReadAll(path);
+        std::vector<std::string> expectedNames = Names();
+        if (c.twoLinks) {
+            fs::create_hard_link(path, path + ".link");
+            expectedNames = Names();
+        }
+        TVrkObj newDoc = Document(40, "new");
+        const std::vector<FileStep> steps = StepsOfSave(newDoc, path, c.unnamedFiles);
+        const std::string newBytes = ReadAll(path);
+        ASSERT_GE(steps.size(), 4u) << c.name;
+
+        for (std::size_t failAt = 0; failAt < steps.size(); ++failAt) {
+            WriteAll(path, oldBytes);
+            std::size_t calls = 0;
+            Services().Step = [&](FileStep) {
+                const std::size_t call = calls++;
+                if (call == failAt)
+                    return EIO;
+                return !c.unnamedFiles && call == 0 ? EOPNOTSUPP : 0;
+            };
+            TVrkObj doc = newDoc;
+            EXPECT_EQ(SaveReporting(doc, path, {path, "Input/output error"}), 2)
+                << c.name << " step " << failAt;
+            Services().Step = [](FileStep) { return 0; };
+            const std::string now = ReadAll(path);
+            if (steps[failAt] == FileStep::DirFsync && !c.twoLinks)
+                EXPECT_TRUE(now == oldBytes || now == newBytes) << c.name << " step " << failAt;
+            else
+                EXPECT_EQ(now, oldBytes) << c.name << " step " << failAt;
+            EXPECT_TRUE(doc.Modified());
+            EXPECT_EQ(Names(), expectedNames) << c.name << " step " << failAt;
+            if (c.twoLinks) {
+                EXPECT_EQ(ReadAll(path + ".link"), now) << c.name;
+            }
+        }
+    }
+}
+
+// A child process saving is killed before each step in turn, and in the middle
+// of each write: the target is then whole old or whole new (after the next open
+// or save for a write in place, which puts the kept copy back), and the next
+// open or save removes whatever the killed save left.
+TEST_F(SaveTest, KillAtEveryStepLeavesOldOrNewAndNextOpenCleansUp)
+{
+    const TVrkObj oldDoc = Document(3, "old");
+    for (const StepCase& c : kStepCases) {
+        const std::string path = Path(std::string(c.name) + ".vx");
+        TVrkObj first = oldDoc;
+        ASSERT_TRUE(first.SaveToFile(path));
+        const std::string oldBytes = ReadAll(path);
+        if (c.twoLinks)
+            fs::create_hard_link(path, path + ".link");
+        const std::vector<std::string> expectedNames = Names();
+        const TVrkObj newDoc = Document(4000, "new");
+        const std::vector<FileStep> steps = StepsOfSave(newDoc, path, c.unnamedFiles);
+        const std::string newBytes = ReadAll(path);
+
+        int kills = 0, wholeOld = 0, wholeNew = 0, leftovers = 0;
+        for (std::size_t at = 0; at < steps.size(); ++at) {
+            for (const bool midWrite : {false, true}) {
+                if (midWrite && steps[at] != FileStep::Write)
+                    continue;
+                WriteAll(path, oldBytes);
+                const int ended = InChild([&] {
+                    std::size_t calls = 0;
+                    bool armed = false;
+                    Services().Step = [&](FileStep) {
+                        const std::size_t call = calls++;
+                        if (call == at && !midWrite)
+                            ::raise(SIGKILL);
+                        armed = call == at;
+                        return !c.unnamedFiles && call == 0 ? EOPNOTSUPP : 0;
+                    };
+                    Services().WriteAll = [&](int fd, const void* data, std::size_t size) {
+                        const std::size_t part = armed ? size / 2 : size;
+                        if (::write(fd, data, part) != static_cast<ssize_t>(part))
+                            return false;
+                        if (armed) {
+                            ::fsync(fd);
+                            ::raise(SIGKILL);
+                        }
+                        return true;
+                    };
+                    TVrkObj doc = newDoc;
+                    return doc.SaveToFile(path) ? 0 : 1;
+                });
+                ASSERT_EQ(ended, -SIGKILL) << c.name << " step " << at;
+                ++kills;
+                // The target as the kill left it; written in place, once the next
+                // open has put the kept copy back.
+                std::string after = c.twoLinks ? "" : ReadAll(path);
+                leftovers += Names() != expectedNames;
+                const bool bySave = !c.twoLinks && kills % 2 == 0;
+                if (bySave) {
+                    TVrkObj again = newDoc;
+                    again.SetModified(true);
+                    ASSERT_TRUE(again.SaveToFile(path));
+                } else {
+                    TVrkObj probe;
+                    probe.LoadFromFile(path);
+                    if (c.twoLinks)
+                        after = ReadAll(path);
+                }
+                EXPECT_EQ(Names(), expectedNames) << c.name << " step " << at << (bySave ? " save" : " open");
+                EXPECT_TRUE(after == oldBytes || after == newBytes) << c.name << " step " << at;
+                wholeOld += after == oldBytes;
+                wholeNew += after == newBytes;
+                if (c.twoLinks) {
+                    EXPECT_EQ(ReadAll(path + ".link"), ReadAll(path)) << c.name << " step " << at;
+                }
+            }
+        }
+        std::cout << "kill-at-every-step " << c.name << ": " << steps.size() << " steps, " << kills
+                  << " kills: " << wholeOld << " whole old, " << wholeNew << " whole new; " << leftovers
+                  << " left something that the next open or save removed\n";
+    }
+}
+
+// The fall-back named file is private to the save: made with the final mode
+// under a name nobody can guess, the process umask untouched.
+TEST_F(SaveTest, NamedNewFileHasFinalModeAndRandomName)
+{
+    const std::string path = Path("m.vx");
+    TVrkObj doc = Document(2, "a");
+    ASSERT_TRUE(doc.SaveToFile(path));
+    ::chmod(path.c_str(), 0600);
+    std::vector<std::string> leftovers;
+    for (int run = 0; run < 2; ++run) {
+        const int ended = InChild([&] {
+            ::umask(022);
+            int calls = 0;
+            Services().Step = [&](FileStep step) {
+                if (step == FileStep::Write)
+                    ::raise(SIGKILL);
+                return calls++ == 0 ? EOPNOTSUPP : 0;
+            };
+            return doc.SaveToFile(path) ? 0 : 1;
+        });
+        ASSERT_EQ(ended, -SIGKILL);
+        for (const std::string& name : Names())
+            if (name != "m.vx" && name.rfind("kept-", 0) != 0) {
+                struct stat st {};
+                ::stat(Path(name).c_str(), &st);
+                EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+                EXPECT_EQ(name.rfind(".m.vx.", 0), 0u) << name;
+                leftovers.push_back(name);
+                fs::rename(Path(name), m_dir / ("kept-" + std::to_string(run)));
+            }
+    }
+    ASSERT_EQ(leftovers.size(), 2u);
+    EXPECT_NE(leftovers[0], leftovers[1]);
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ASSERT_TRUE(doc.SaveToFile(path));
+    const mode_t after = ::umask(0);
+    ::umask(after);
+    EXPECT_EQ(after, mask);
+}
+
+// A leftover that is not ours (another owner, or no name of ours) stays.
+TEST_F(SaveTest, CleanUpLeavesOtherFilesAlone)
+{
+    const std::string path = Path("c.vx");
+    TVrkObj doc = Document(1, "a");
+    ASSERT_TRUE(doc.SaveToFile(path));
+    WriteAll(Path(".c.vx.0123456789ab.vrk-newx"), "x");
+    WriteAll(Path(".c.vx.0123456789aZ.vrk-new"), "x");
+    WriteAll(Path("c.vx.tmp1-0"), "x");
+    const auto before = Names();
+    doc.LoadFromFile(path);
+    EXPECT_EQ(Names(), before);
+    if (::geteuid() == 0) {
+        WriteAll(Path(".c.vx.0123456789ab.vrk-new"), "x");
+        ::chown(Path(".c.vx.0123456789ab.vrk-new").c_str(), kOther, kOther);
+        ASSERT_TRUE(doc.SaveToFile(path));
+        EXPECT_TRUE(fs::exists(Path(".c.vx.0123456789ab.vrk-new")));
+    }
+}
+
+TEST_F(SaveTest, ReadOnlyFileIsRefusedNamingItAndLeftAlone)
+{
+    const std::string path = Path("ro.vx");
+    TVrkObj old = Document(2, "a");
+    ASSERT_TRUE(old.SaveToFile(path));
+    const std::string before = ReadAll(path);
+    ::chmod(path.c_str(), 0444);
+    const uid_t user = ::geteuid() == 0 ? kOwner : 0;
+    if (user != 0) {
+        ::chown(m_dir.c_str(), kOwner, kOwner);
+        ::chown(path.c_str(), kOwner, kOwner);
+    }
+    TVrkObj doc = Document(5, "b");
+    const int result = InChild([&] { return SaveReporting(doc, path, {path, "อ่านได้อย่างเดียว"}); }, user, user);
+    EXPECT_EQ(result, 2);
+    EXPECT_EQ(ReadAll(path), before);
+    struct stat st {};
+    ::stat(path.c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"ro.vx"});
+}
+
+// The rename would lose the file's identity: the save keeps a copy beside it,
+// writes in place and removes the copy; owner, group, inode and links stay.
+TEST_F(SaveTest, IdentityIsKeptWhereARenameWouldLoseIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of two users can only be made as root";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        uid_t folderOwner;
+        bool immutableFolder;
+        uid_t saver;
+    };
+    const Case cases[] = {
+        // The owner's document in a group folder, saved by another member.
+        {"groupMember", 02775, 0, false, kOther},
+        // The user may write the file but not create files in its folder.
+        {"folderTakesNoNewFiles", 0755, 0, false, kOwner},
+        {"immutableFolder", 0777, 0, true, kOwner},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = m_dir / c.name;
+        fs::create_directories(dir);
+        const std::string path = (dir / "g.vx").string();
+        TVrkObj old = Document(2, "a");
+        ASSERT_TRUE(old.SaveToFile(path));
+        ::chown(path.c_str(), kOwner, kShared);
+        ::chmod(path.c_str(), 0664);
+        ::chown(dir.c_str(), c.folderOwner, kShared);
+        ::chmod(dir.c_str(), c.folderMode);
+        struct stat before {};
+        ::stat(path.c_str(), &before);
+        if (c.immutableFolder) {
+            const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+            int flags = 0;
+            if (::ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+                (flags |= FS_IMMUTABLE_FL, ::ioctl(fd, FS_IOC_SETFLAGS, &flags)) != 0) {
+                std::cout << "skipped " << c.name << ": the volume has no immutable flag\n";
+                ::close(fd);
+                continue;
+            }
+            ::close(fd);
+        }
+        TVrkObj doc = Document(7, "b");
+        EXPECT_EQ(InChild([&] { return SaveReporting(doc, path); }, c.saver, c.saver, {kShared}), 0)
+            << c.name;
+        struct stat after {};
+        ::stat(path.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino) << c.name;
+        EXPECT_EQ(after.st_uid, kOwner) << c.name;
+        EXPECT_EQ(after.st_gid, kShared) << c.name;
+        EXPECT_EQ(after.st_mode & 07777, 0664u) << c.name;
+        EXPECT_EQ(after.st_size, doc.FileSizeNeeded()) << c.name;
+        EXPECT_EQ(Names(dir), std::vector<std::string>{"g.vx"}) << c.name;
+    }
+}
+
+TEST_F(SaveTest, HardLinkedDocumentStaysOneFile)
+{
+    const std::string path = Path("h.vx");
+    TVrkObj doc = Document(2, "a");
+    ASSERT_TRUE(doc.SaveToFile(path));
+    fs::create_hard_link(path, Path("other.vx"));
+    doc.AddPmt(Entry(9, "b"));
+    ASSERT_TRUE(doc.SaveToFile(path));
+    EXPECT_EQ(fs::hard_link_count(path), 2u);
+    EXPECT_EQ(ReadAll(Path("other.vx")), ReadAll(path));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"h.vx", "other.vx"}));
+}
+
+TEST_F(SaveTest, ExtendedAttributesSurviveTheRename)
+{
+    const std::string path = Path("x.vx");
+    TVrkObj doc = Document(2, "a");
+    ASSERT_TRUE(doc.SaveToFile(path));
+    if (::setxattr(path.c_str(), "user.vrk.note", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "the volume holding " << path << " has no user attributes: " << std::strerror(errno);
+    const bool trusted = ::setxattr(path.c_str(), "trusted.vrk", "t", 1, 0) == 0;
+    struct stat before {};
+    ::stat(path.c_str(), &before);
+    doc.AddPmt(Entry(9, "b"));
+    ASSERT_TRUE(doc.SaveToFile(path));
+    struct stat after {};
+    ::stat(path.c_str(), &after);
+    EXPECT_NE(after.st_ino, before.st_ino); // renamed, not written in place
+    char value[16] = {};
+    EXPECT_EQ(::getxattr(path.c_str(), "user.vrk.note", value, sizeof value), 4);
+    EXPECT_STREQ(value, "kept");
+    if (trusted) {
+        EXPECT_EQ(::getxattr(path.c_str(), "trusted.vrk", value, sizeof value), 1);
+    }
+}
+
+// Links are followed only as the kernel's protected_symlinks rule allows; a
+// refused, dangling or looping link is reported and nothing is written.
+TEST_F(SaveTest, LinkCases)
+{
+    const fs::path shared = m_dir / "shared";
+    const fs::path home = m_dir / "home";
+    fs::create_directories(shared);
+    fs::create_directories(home);
+    ::chmod(shared.c_str(), 01777);
+    WriteAll(home / "precious.txt", "mine");
+    const bool root = ::geteuid() == 0;
+
+    struct Case {
+        const char* name;
+        std::string link;    // what report.vx points to; empty: a regular file
+        bool planted;        // the link belongs to another user
+        bool sticky;         // the folder is a shared sticky one
+        const char* written; // the file that ends up holding the document, or nothing
+        std::string messagePart;
+    };
+    const Case cases[] = {
+        {"regular", "", false, true, "report.vx", ""},
+        {"ownLink", (home / "doc.vx").string(), false, true, "doc.vx", ""},
+        {"plantedInSticky", (home / "precious.txt").string(), true, true, nullptr, "ผู้ใช้อื่น"},
+        {"plantedNotSticky", (home / "doc.vx").string(), true, false, "doc.vx", ""},
+        {"dangling", (home / "missing.vx").string(), false, true, nullptr, "ไม่มีอยู่"},
+        {"loop", "report.vx", false, true, nullptr, "วน"},
+    };
+    for (const Case& c : cases) {
+        if (c.planted && !root) {
+            std::cout << "skipped " << c.name << ": a link of another user can only be made as root\n";
+            continue;
+        }
+        ::chmod(shared.c_str(), c.sticky ? 01777 : 0777);
+        const fs::path report = shared / "report.vx";
+        fs::remove(report);
+        WriteAll(home / "doc.vx", "old");
+        if (!c.link.empty()) {
+            fs::create_symlink(c.link, report);
+            if (c.planted)
+                ::lchown(report.c_str(), kOther, kOther);
+        }
+        TVrkObj doc = Document(2, "a");
+        const int result = SaveReporting(doc, report.string(), {report.string(), c.messagePart});
+        EXPECT_EQ(result, c.written ? 0 : 2) << c.name;
+        EXPECT_EQ(ReadAll(home / "precious.txt"), "mine") << c.name;
+        if (c.written) {
+            const fs::path file = std::string(c.written) == "report.vx" ? report : home / c.written;
+            EXPECT_TRUE(IsDocumentFile(file.string())) << c.name;
+            if (!c.link.empty()) {
+                EXPECT_TRUE(fs::is_symlink(fs::symlink_status(report))) << c.name;
+            }
+        } else {
+            EXPECT_EQ(fs::is_symlink(fs::symlink_status(report)), !c.link.empty()) << c.name;
+            EXPECT_FALSE(fs::exists(home / "missing.vx")) << c.name;
+        }
+        EXPECT_EQ(Names(shared), std::vector<std::string>{"report.vx"}) << c.name;
+    }
+}
+
+TEST_F(SaveTest, PipeInPlaceOfTheFileIsRefusedWithoutWaiting)
+{
+    const std::string path = Path("p.vx");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    // A load that waited for a writer would never end: the child is stopped by an alarm.
+    const int ended = InChild([&] {
+        ::alarm(30);
+        TVrkObj doc;
+        try {
+            doc.LoadFromFile(path);
+        } catch (const IoError& e) {
+            return std::string(e.what()).find(path) != std::string::npos ? 0 : 3;
+        }
+        return 4;
+    });
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(InChild([&] {
+                  ::alarm(30);
+                  return IsDocumentFile(path) ? 1 : 0;
+              }),
+              0);
+}
+
+// Another program's change since the document was read or saved is noticed by
+// identity, size or modification time; the document's own save is not a change.
+TEST_F(SaveTest, ChangesOnDiskAreNoticed)
+{
+    const std::string path = Path("d.vx");
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool noticed;
+    };
+    auto setTime = [&](const std::string& p, time_t seconds) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ::utimensat(AT_FDCWD, p.c_str(), times, 0);
+    };
+    const Case cases[] = {
+        {"untouched", [] {}, false},
+        {"longer", [&] { std::ofstream(path, std::ios::binary | std::ios::app) << "x"; }, true},
+        {"sameSizeNewTime", [&] { setTime(path, 1000000000); }, true},
+        {"replacedSameSizeAndTime",
+         [&] {
+             struct stat st {};
+             ::stat(path.c_str(), &st);
+             fs::copy_file(path, path + ".other");
+             const timespec times[2] = {st.st_atim, st.st_mtim};
+             ::utimensat(AT_FDCWD, (path + ".other").c_str(), times, 0);
+             fs::rename(path + ".other", path);
+         },
+         true},
+        {"removed", [&] { fs::remove(path); }, false},
+    };
+    for (const Case& c : cases) {
+        TVrkObj doc = Document(2, "a");
+        ASSERT_TRUE(doc.SaveToFile(path));
+        EXPECT_FALSE(doc.ChangedOnDisk(path)) << c.name;
+        TVrkObj read;
+        read.LoadFromFile(path);
+        c.change();
+        EXPECT_EQ(doc.ChangedOnDisk(path), c.noticed) << c.name;
+        EXPECT_EQ(read.ChangedOnDisk(path), c.noticed) << c.name;
+        EXPECT_FALSE(doc.ChangedOnDisk(Path("elsewhere.vx"))) << c.name;
+        fs::remove(path);
+    }
+    TVrkObj fresh;
+    EXPECT_FALSE(fresh.ChangedOnDisk(path));
+}
+
+} // namespace
+} // namespace vrk
