@@ -60,7 +60,13 @@ void TfrmMain::spbOpenClick()
         const std::optional<QString> chosen = Ui().OpenFileName(this);
         if (!chosen)
             return;
-        const QString path = *chosen;
+        OpenDocument(*chosen);
+    });
+}
+
+void TfrmMain::OpenDocument(const QString& path)
+{
+    Guarded([this, &path] {
         for (TfrmChild* open : Children()) {
             // The same text, or the same file reached by another name: two
             // windows on one file would overwrite each other's entries.

@@ -36,6 +36,8 @@ class TfrmMain final : public QMainWindow {
     QMdiArea* MdiArea() const { return m_mdi; }
     // Adds a new document window to the frame, shows and activates it.
     void AddChild(TfrmChild* child);
+    // Opens the document at path in a new window, as Open does after its dialog.
+    void OpenDocument(const QString& path);
 
     // Status bar panels 0..4.
     QString PanelText(int panel) const;

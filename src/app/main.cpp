@@ -1,4 +1,6 @@
 #include "app/CommandLine.h"
+#include "app/CommandLineDocuments.h"
+#include "app/ProgramIcon.h"
 #include "app/Vrku.h"
 #include "platform/Application.h"
 
@@ -7,8 +9,10 @@ int main(int argc, char** argv)
     if (vrk::IsCommandLineRun(argc, argv))
         return vrk::RunCommandLine(argc, argv);
     vrk::TApplication app(argc, argv);
+    vrk::SetProgramIcon();
     vrk::CreateApplicationWindows();
     vrk::frmMain->show();
+    vrk::OpenCommandLineDocuments(vrk::TApplication::arguments().mid(1));
     const int result = vrk::TApplication::exec();
     vrk::DestroyApplicationWindows();
     return result;
