@@ -1,4 +1,6 @@
 #include "app/CommandLine.h"
+#include "app/CommandLineDocuments.h"
+#include "app/ProgramIcon.h"
 #include "app/Recovery.h"
 #include "app/Vrku.h"
 #include "platform/Application.h"
@@ -8,9 +10,11 @@ int main(int argc, char** argv)
     if (vrk::IsCommandLineRun(argc, argv))
         return vrk::RunCommandLine(argc, argv);
     vrk::TApplication app(argc, argv);
+    vrk::SetProgramIcon();
     vrk::CreateApplicationWindows();
     vrk::frmMain->show();
     vrk::StartRecovery();
+    vrk::OpenCommandLineDocuments(vrk::TApplication::arguments().mid(1));
     const int result = vrk::TApplication::exec();
     vrk::StopRecovery();
     vrk::DestroyApplicationWindows();
