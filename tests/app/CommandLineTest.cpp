@@ -1,5 +1,7 @@
-// vrk --print-pdf, --help and --version, run as a user runs them: the real
-// program in a child process, its PDF read back with poppler's tools.
+// vrk --print-pdf, --export-csv, --help and --version, run as a user runs
+// them: the real program in a child process, its PDF read back with poppler's
+// tools and its CSV with Python's csv module.
+#include "model/CsvExport.h"
 #include "model/Records.h"
 #include "model/VrkObj.h"
 #include "platform/FontFaces.h"
@@ -276,6 +278,129 @@ TEST_F(CommandLineTest, HelpVersionAndAnOlderPdfKeptOnFailure)
     EXPECT_EQ(Vrk({QStringLiteral("--print-pdf"), Path(QStringLiteral("missing.vx")), out}).Exit, 1);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("older report"));
+}
+
+// The CSV as a spreadsheet reads it: Python's csv module gives back every
+// field, Thai marks, commas, quotes, undefined code-page bytes and negative
+// amounts included, and the amounts read as numbers.
+TEST_F(CommandLineTest, ExportCsvRoundTripsThroughACsvReader)
+{
+    TVrkObj doc;
+    const Currency a = Currency::FromRaw(12345678950); // 1,234,567.895
+    const Currency v = Currency::FromRaw(864197527);
+    const Currency t = a + v;
+    const Currency r = Currency::FromUnits(7);
+    doc.AddRcp(MakeEntry(1, 12, 2569, "888-0001", "ค่าน้ำ, ค่าไฟ", a, v, t, r, false));
+    doc.AddRcp(MakeEntry(2, 12, 2569, "888-0002", "ป้าย \"ลดราคา\"", -a, -v, -t, r, false));
+    doc.AddRcp(MakeEntry(3, 12, 2569, "888-0003", "ปู่ผู้ใหญ่ฝั่งฟ้า", a, Currency(), a, r, true));
+    TEntryRec undefinedBytes = MakeEntry(4, 12, 2569, "", "", a, v, t, r, false);
+    undefinedBytes.Desc.AssignBytes("\xA1\xDB\xFC"); // ก, then two bytes the code page leaves undefined
+    doc.AddPmt(undefinedBytes);
+    doc.AddPmt(MakeEntry(31, 1, 2570, "001-9999", "=HYPERLINK(\"x\")", Currency(), Currency(), Currency(),
+                         Currency(), false));
+    const QString in = Path(QStringLiteral("tricky.vx"));
+    ASSERT_TRUE(doc.SaveToFile(in.toStdString()));
+
+    const QString out = Path(QStringLiteral("tricky.csv"));
+    const Outcome run = Vrk({QStringLiteral("--export-csv"), in, out});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    QFile csv(out);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(csv.readAll().startsWith("\xEF\xBB\xBF"));
+
+    // One line per field, rows apart by an empty line; numbers as Python's float reads them.
+    const char* const reader = R"(
+import csv, sys
+with open(sys.argv[1], newline='', encoding='utf-8-sig') as f:
+    rows = list(csv.reader(f))
+for i, row in enumerate(rows):
+    for j, field in enumerate(row):
+        if i > 0 and 5 <= j <= 8:
+            field = '%.2f' % float(field)
+        print(field.encode('unicode_escape').decode('ascii'))
+    print()
+)";
+    const Outcome read =
+        Program(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromUtf8(reader), out});
+    ASSERT_EQ(read.Exit, 0) << read.Err.toStdString();
+
+    QStringList expected;
+    auto row = [&expected](const QStringList& fields) {
+        for (const QString& f : fields)
+            expected << f;
+        expected << QString();
+    };
+    row({"บัญชี", "ลำดับ", "วันที่", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี (%)", "ภาษี", "รวมเงิน", "ประเภท"});
+    for (TEntryKind kind : {ekRcp, ekPmt}) {
+        for (int n = 1; n <= doc.Count(kind); ++n) {
+            QString desc = QString::fromStdString(doc.GetDesc(kind, n));
+            if (desc.startsWith('='))
+                desc.prepend('\'');
+            row({kind == ekRcp ? "รายรับ" : "รายจ่าย", QString::number(n),
+                 QString::asprintf("%02d/%02d/%04d", doc.GetDay(kind, n), doc.GetMonth(kind, n),
+                                   doc.GetYear(kind, n)),
+                 QString::fromStdString(doc.GetBill(kind, n)), desc,
+                 QString::fromStdString(PlainAmount(doc.GetAmount(kind, n))),
+                 QString::fromStdString(PlainAmount(doc.GetRate(kind, n))),
+                 QString::fromStdString(PlainAmount(doc.GetVat(kind, n))),
+                 QString::fromStdString(PlainAmount(doc.GetTotal(kind, n))),
+                 doc.GetVatIncluded(kind, n) ? "รวม" : "แยก"});
+        }
+    }
+    // Python escapes every non-ASCII character; decode its escapes back.
+    QStringList got;
+    for (const QString& line : read.Out.split('\n')) {
+        QString text;
+        for (int i = 0; i < line.size(); ++i) {
+            if (line[i] == '\\' && i + 1 < line.size() && (line[i + 1] == 'u' || line[i + 1] == 'x')) {
+                const int width = line[i + 1] == 'u' ? 4 : 2;
+                text += QChar(line.mid(i + 2, width).toUShort(nullptr, 16));
+                i += 1 + width;
+            } else if (line[i] == '\\' && i + 1 < line.size()) {
+                text += line[++i] == 'n' ? QChar('\n') : line[i];
+            } else {
+                text += line[i];
+            }
+        }
+        got << text;
+    }
+    got.removeLast(); // after the last newline
+    EXPECT_EQ(got.join(QStringLiteral(" | ")).toStdString(),
+              expected.join(QStringLiteral(" | ")).toStdString());
+    EXPECT_EQ(QString::fromStdString(doc.GetDesc(ekPmt, 1)), QStringLiteral("ก\uFFFD\uFFFD"));
+    EXPECT_EQ(got.value(2 * 11 + 5).toStdString(), "-1234567.90")
+        << "the second receipt's negative amount, rounded half to even";
+}
+
+TEST_F(CommandLineTest, ExportCsvErrorsLeaveNoFile)
+{
+    const QString month = SavedMonth();
+    const QString notDocument = Path(QStringLiteral("notes.vx"));
+    QFile file(notDocument);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a document");
+    file.close();
+    const QString out = Path(QStringLiteral("out.csv"));
+    struct Case {
+        const char* Name;
+        QStringList Args;
+        int Exit;
+        const char* Says;
+    };
+    const Case cases[] = {
+        {"not a document", {"--export-csv", notDocument, out}, 1, "ไม่ใช่แฟ้มข้อมูลของ โปรแกรม VRK"},
+        {"missing document", {"--export-csv", Path("missing.vx"), out}, 1, "ไม่สามารถเปิดแฟ้ม"},
+        {"output folder missing", {"--export-csv", month, Path("no/such/out.csv")}, 1, "no/such/out.csv"},
+        {"a font is for the report", {"--export-csv", month, out, "--size", "20"}, 2, "วิธีใช้"},
+        {"two commands", {"--export-csv", "--print-pdf", month, out}, 2, "วิธีใช้"},
+    };
+    for (const Case& c : cases) {
+        const Outcome run = Vrk(c.Args);
+        EXPECT_EQ(run.Exit, c.Exit) << c.Name;
+        EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Says))) << c.Name << ": " << run.Err.toStdString();
+        EXPECT_FALSE(QFile::exists(out)) << c.Name;
+    }
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2) << "only the two documents";
 }
 
 } // namespace
