@@ -275,6 +275,37 @@ TEST_F(DocumentCommandsTest, SaveAndSaveAsWithoutDocumentDoNothing)
     EXPECT_TRUE(m_ui.Calls().empty());
 }
 
+// Export to CSV from the File menu: the dialog starts at the document's own
+// name with ".csv"; the file holds every entry; a cancelled dialog writes
+// nothing and leaves the document unchanged; without a window, a beep.
+TEST_F(DocumentCommandsTest, ExportCsvWritesTheEntriesUnderTheChosenName)
+{
+    frmMain->MenuAction("ExportCsv1")->trigger();
+    EXPECT_EQ(m_ui.BeepCount(), 1);
+
+    TfrmChild* child = Open(WriteDocument("month.vx", 2, 1));
+    ASSERT_NE(child, nullptr);
+    m_ui.ClearCalls();
+    m_ui.QueueCsvName(std::nullopt);
+    frmMain->MenuAction("ExportCsv1")->trigger();
+    ASSERT_EQ(m_ui.Calls().size(), 1u);
+    EXPECT_EQ(m_ui.Calls()[0].Kind, FakeUi::CallKind::CsvDialog);
+    EXPECT_EQ(m_ui.Calls()[0].Text, TempPath("month.csv"));
+    EXPECT_FALSE(QFile::exists(TempPath("month.csv")));
+
+    const QString out = TempPath("export.csv");
+    m_ui.QueueCsvName(out);
+    frmMain->MenuAction("ExportCsv1")->trigger();
+    QFile csv(out);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList lines =
+        QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4); // the header and three entries
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("รายรับ,1,")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("รายจ่าย,1,")));
+    EXPECT_FALSE(child->Doc.Modified());
+}
+
 // A folder that is not there is the cause the user reads, not the free
 // space of a disk: the volume of a missing folder cannot be asked.
 struct MissingFolderCase {
