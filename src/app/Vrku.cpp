@@ -21,6 +21,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QUndoGroup>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -105,6 +107,7 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_printer(MakeRunPrin
     BuildToolBar();
     BuildMenus();
     BuildStatusBar();
+    BuildKeys();
     ShowReportFontInStatusBar();
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         UpdateMenus();
@@ -302,12 +305,62 @@ void TfrmMain::ConnectCommandMenu(TfrmChild* child)
     };
     for (const auto& [name, handler] : commands)
         connect(child->CommandAction(name), &QAction::triggered, this, handler);
+    m_undoGroup->addStack(child->UndoStack());
+    child->Command1->addSeparator();
+    child->Command1->addAction(m_undoAction);
+    child->Command1->addAction(m_redoAction);
+}
+
+void TfrmMain::BuildKeys()
+{
+    // The keys of a desktop program, shown beside the menu captions.
+    const std::pair<const char*, QKeySequence> menuKeys[] = {
+        {"New1", QKeySequence(Qt::CTRL | Qt::Key_N)},
+        {"Open1", QKeySequence(Qt::CTRL | Qt::Key_O)},
+        {"Save1", QKeySequence(Qt::CTRL | Qt::Key_S)},
+        {"Saveas1", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+        {"Print1", QKeySequence(Qt::CTRL | Qt::Key_P)},
+        {"Content1", QKeySequence(Qt::Key_F1)},
+    };
+    for (const auto& [name, key] : menuKeys)
+        MenuAction(QString::fromLatin1(name))->setShortcut(key);
+
+    m_undoGroup = new QUndoGroup(this);
+    m_undoAction = m_undoGroup->createUndoAction(this, QStringLiteral("เลิกทำ"));
+    m_undoAction->setObjectName("Undo1");
+    m_undoAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    m_redoAction = m_undoGroup->createRedoAction(this, QStringLiteral("ทำซ้ำ"));
+    m_redoAction->setObjectName("Redo1");
+    m_redoAction->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+
+    // Keys without a menu item of their own: they act on the document windows.
+    const auto windowKey = [this](const char* name, const QKeySequence& key, auto handler) {
+        auto* action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcut(key);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    windowKey("CloseWindowKey", QKeySequence(Qt::CTRL | Qt::Key_F4),
+              [this] { m_mdi->closeActiveSubWindow(); });
+    windowKey("NextWindowKey", QKeySequence(Qt::CTRL | Qt::Key_Tab),
+              [this] { m_mdi->activateNextSubWindow(); });
+    windowKey("PreviousWindowKey", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+              [this] { m_mdi->activatePreviousSubWindow(); });
+    findChild<QAction*>("PreviousWindowKey")
+        ->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)});
+    addAction(m_undoAction);
+    addAction(m_redoAction);
 }
 
 void TfrmMain::UpdateMenus()
 {
-    // The active document window's Command menu stands between File and Window.
+    // Undo and redo act on the active document window's history.
     TfrmChild* child = ActiveChild();
+    m_undoGroup->setActiveStack(child ? child->UndoStack() : nullptr);
+    // The active document window's Command menu stands between File and Window.
     QAction* wanted = child ? child->Command1->menuAction() : nullptr;
     if (m_commandMenuAction == wanted)
         return;

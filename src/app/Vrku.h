@@ -15,6 +15,7 @@ class QMdiArea;
 class QMenu;
 class QAction;
 class QToolButton;
+class QUndoGroup;
 class QPrinter;
 
 namespace vrk {
@@ -94,6 +95,7 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     void BuildToolBar();
     void BuildMenus();
     void BuildStatusBar();
+    void BuildKeys();
     void ConnectCommandMenu(TfrmChild* child);
     void UpdateMenus();
     void UpdateWindowMenu();
@@ -104,6 +106,9 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_commandMenuAction = nullptr;
+    QUndoGroup* m_undoGroup = nullptr; // the active document window's history
+    QAction* m_undoAction = nullptr;
+    QAction* m_redoAction = nullptr;
     std::array<QLabel*, 5> m_panels{};
     QColor m_reportColor = Qt::black;
     std::unique_ptr<QPrinter> m_printer;

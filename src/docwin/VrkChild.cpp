@@ -1,6 +1,7 @@
 #include "docwin/VrkChild.h"
 
 #include "docwin/DiskChange.h"
+#include "docwin/DocumentChanges.h"
 #include "docwin/DocumentMessages.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
@@ -18,6 +19,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace vrk {
@@ -26,6 +28,24 @@ namespace {
 QFont GridFont()
 {
     return SpecifiedPointFont(QStringLiteral("MS Sans Serif"), 8);
+}
+
+// The Command menu item a key in a grid stands for: Enter edits the current
+// entry, Ctrl+Enter adds one, Insert inserts before it, Delete deletes it.
+const char* GridKeyCommand(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
+    switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return mods == Qt::NoModifier ? "Edit1" : mods == Qt::ControlModifier ? "Add1" : nullptr;
+    case Qt::Key_Insert:
+        return mods == Qt::NoModifier ? "Insert1" : nullptr;
+    case Qt::Key_Delete:
+        return mods == Qt::NoModifier ? "Delete1" : nullptr;
+    default:
+        return nullptr;
+    }
 }
 
 } // namespace
@@ -100,6 +120,12 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     Command1->addSeparator();
     add("Option1", "กำหนดหัวกระดาษ");
 
+    m_undo = new QUndoStack(this);
+    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
+        Doc.SetModified(!m_undo->isClean());
+        ShowCaption();
+    });
+
     resize(624, 380);
 }
 
@@ -163,6 +189,15 @@ void TfrmChild::LoadDocument(const QString& path)
 
 void TfrmChild::ShowDocument()
 {
+    // A document recovered from a killed session is changed from the start:
+    // no state of its history is the saved one.
+    const bool changed = Doc.Modified();
+    m_undo->clear();
+    if (changed) {
+        m_undo->resetClean();
+        Doc.SetModified(true);
+    }
+    ShowCaption();
     for (TEntryKind kind : {ekRcp, ekPmt}) {
         TDrawGrid* grid = Grid(kind);
         grid->SetRowCount(Doc.Count(kind) + 2);
@@ -195,6 +230,85 @@ void TfrmChild::ListChanged(TEntryKind kind, ListChange change)
         WritePositionText(kind);
 }
 
+void TfrmChild::ShowListAt(TEntryKind kind, int current)
+{
+    TDrawGrid& grid = *Grid(kind);
+    const int count = Doc.Count(kind);
+    grid.SetRowCount(count + 2);
+    grid.Tag = count == 0 ? 0 : std::clamp(current, 1, count);
+    PageCtrl->setCurrentWidget(kind == ekRcp ? tabRcp : tabPmt);
+    if (grid.Tag > 0)
+        grid.SetCursor(grid.Col(), grid.Tag);
+    grid.Repaint();
+    WritePositionText(kind);
+}
+
+void TfrmChild::Record(QUndoCommand* change)
+{
+    m_undo->push(change);
+}
+
+void TfrmChild::AddEntry(TEntryKind kind, const TEntryRec& entry)
+{
+    const int before = Grid(kind)->Tag;
+    Doc.Add(kind, entry);
+    const std::uint16_t n = Doc.Count(kind);
+    ListChanged(kind, ListChange::Added);
+    Record(new EntryChange(*this, kind, EntryChange::Kind::Add, n, {}, *Doc.Entry(kind, n), before,
+                           Grid(kind)->Tag));
+}
+
+void TfrmChild::InsertEntry(TEntryKind kind, const TEntryRec& entry)
+{
+    const auto n = static_cast<std::uint16_t>(Grid(kind)->Tag);
+    Doc.Insert(kind, n, entry);
+    ListChanged(kind, ListChange::Inserted);
+    Record(new EntryChange(*this, kind, EntryChange::Kind::Insert, n, {}, *Doc.Entry(kind, n), n, n));
+}
+
+void TfrmChild::ReplaceEntry(TEntryKind kind, const TEntryRec& entry)
+{
+    const auto n = static_cast<std::uint16_t>(Grid(kind)->Tag);
+    const TEntryRec* held = Doc.Entry(kind, n);
+    const TEntryRec before = held ? *held : TEntryRec{};
+    Doc.Replace(kind, n, entry);
+    ListChanged(kind, ListChange::Replaced);
+    Record(new EntryChange(*this, kind, EntryChange::Kind::Replace, n, before, *Doc.Entry(kind, n), n, n));
+}
+
+void TfrmChild::DeleteEntry(TEntryKind kind)
+{
+    const auto n = static_cast<std::uint16_t>(Grid(kind)->Tag);
+    const TEntryRec* held = Doc.Entry(kind, n);
+    const TEntryRec before = held ? *held : TEntryRec{};
+    Doc.Delete(kind, n);
+    ListChanged(kind, ListChange::Deleted);
+    Record(new EntryChange(*this, kind, EntryChange::Kind::Delete, n, before, {}, n, Grid(kind)->Tag));
+}
+
+void TfrmChild::ChangePageHeader(const TFileHeader& header)
+{
+    const TFileHeader before = Doc.Header();
+    Doc.RestorePageHeader(header);
+    Doc.SetModified(true);
+    Record(new PageHeaderChange(*this, before, Doc.Header()));
+}
+
+void TfrmChild::ShowCaption()
+{
+    if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
+        frame->setWindowTitle(windowTitle() + QStringLiteral("[*]"));
+        frame->setWindowModified(Doc.Modified());
+    }
+}
+
+void TfrmChild::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange || event->type() == QEvent::ParentChange)
+        ShowCaption();
+}
+
 void TfrmChild::ScrollLastRowIntoView(TDrawGrid& grid)
 {
     // Rows count from 0 with the title as row 0. When the last row lies below
@@ -208,8 +322,11 @@ bool TfrmChild::SaveInto(const QString& path)
 {
     if (!AllowOverwriteOfChangedFile(Doc, path))
         return false;
-    if (Doc.SaveToFile(path.toStdString()))
+    if (Doc.SaveToFile(path.toStdString())) {
+        m_undo->setClean();
+        ShowCaption();
         return true;
+    }
     Ui().PlainMessage(SaveRefusedMessage());
     return false;
 }
@@ -242,7 +359,12 @@ bool TfrmChild::eventFilter(QObject* watched, QEvent* event)
     // The window sees the arrow keys before its grids: Left shows receipts and
     // Right payments; the grid still gets the key.
     if (event->type() == QEvent::KeyPress && (watched == dgdRcp || watched == dgdPmt)) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
+        const auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (const char* command = GridKeyCommand(*keyEvent)) {
+            CommandAction(command)->trigger();
+            return true;
+        }
+        const int key = keyEvent->key();
         if (key == Qt::Key_Left)
             PageCtrl->setCurrentWidget(tabRcp);
         else if (key == Qt::Key_Right)

@@ -6,6 +6,8 @@
 
 class QAction;
 class QMenu;
+class QUndoCommand;
+class QUndoStack;
 class QTabWidget;
 
 namespace vrk {
@@ -66,6 +68,24 @@ class TfrmChild final : public QWidget {
     void ShowDocument();
     // The grid rules after a list of the document changed.
     void ListChanged(TEntryKind kind, ListChange change);
+    // Shows the list on its tab with entry current (clamped to the list) in
+    // view: the state an undo or redo goes back to.
+    void ShowListAt(TEntryKind kind, int current);
+
+    // The changes a user makes, each entered in the window's undo history:
+    // the document changes, the grid rules follow. Insert, Replace and Delete
+    // work at the list's current entry. A change the document refuses (a full
+    // list) throws, and nothing is changed or recorded.
+    void AddEntry(TEntryKind kind, const TEntryRec& entry);
+    void InsertEntry(TEntryKind kind, const TEntryRec& entry);
+    void ReplaceEntry(TEntryKind kind, const TEntryRec& entry);
+    void DeleteEntry(TEntryKind kind);
+    // The page-header texts and page-number choice of header; confirming
+    // counts as a change even when nothing differs.
+    void ChangePageHeader(const TFileHeader& header);
+    // The undo history: the document is unmodified exactly at its clean state
+    // (as loaded or last saved).
+    QUndoStack* UndoStack() const { return m_undo; }
 
     // Saves into path and names the window after it; false, after telling the
     // user, when the volume lacks the space. Throws IoError.
@@ -82,6 +102,7 @@ class TfrmChild final : public QWidget {
     void FormActivate();
 
   protected:
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +115,11 @@ class TfrmChild final : public QWidget {
     void PageCtrlChange();
     void ScrollLastRowIntoView(TDrawGrid& grid);
     bool SaveInto(const QString& path);
+    void Record(QUndoCommand* change);
+    // The frame's caption: the window's title, with "*" while the document is changed.
+    void ShowCaption();
+
+    QUndoStack* m_undo = nullptr;
 
     DocumentHost* m_host;
 

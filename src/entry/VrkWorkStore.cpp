@@ -91,22 +91,16 @@ void TfrmVrkWork::btnOKClick()
 
 bool TfrmVrkWork::StoreEntry(TfrmChild& child, TEntryKind kind, int operation, const TEntryRec& entry)
 {
-    TVrkObj& doc = child.Doc;
-    // Insert and Edit work at the current entry; an insert becomes it.
-    const auto n = static_cast<std::uint16_t>(child.Grid(kind)->Tag);
     try {
         switch (operation) {
         case kAdd:
-            doc.Add(kind, entry);
-            child.ListChanged(kind, ListChange::Added);
+            child.AddEntry(kind, entry);
             break;
         case kInsert:
-            doc.Insert(kind, n, entry);
-            child.ListChanged(kind, ListChange::Inserted);
+            child.InsertEntry(kind, entry);
             break;
         case kEdit:
-            doc.Replace(kind, n, entry);
-            child.ListChanged(kind, ListChange::Replaced);
+            child.ReplaceEntry(kind, entry);
             break;
         default:
             break;
@@ -119,8 +113,7 @@ bool TfrmVrkWork::StoreEntry(TfrmChild& child, TEntryKind kind, int operation, c
 
 void TfrmVrkWork::DeleteEntry(TfrmChild& child, TEntryKind kind)
 {
-    child.Doc.Delete(kind, static_cast<std::uint16_t>(child.Grid(kind)->Tag));
-    child.ListChanged(kind, ListChange::Deleted);
+    child.DeleteEntry(kind);
 }
 
 } // namespace vrk

@@ -94,6 +94,26 @@ void TVrkObj::Replace(TEntryKind kind, std::uint16_t n, const TEntryRec& entry)
     ++m_revision;
 }
 
+void TVrkObj::InsertHeld(TEntryKind kind, std::uint16_t n, const TEntryRec& held)
+{
+    auto& list = List(kind);
+    RequirePosition(n, list.size() + 1, "Insert");
+    if (list.size() >= kMaxEntries)
+        throw ListFullError();
+    list.insert(list.begin() + (n - 1), held);
+    m_modified = true;
+    ++m_revision;
+}
+
+void TVrkObj::ReplaceHeld(TEntryKind kind, std::uint16_t n, const TEntryRec& held)
+{
+    auto& list = List(kind);
+    RequirePosition(n, list.size(), "Replace");
+    list[n - 1] = held;
+    m_modified = true;
+    ++m_revision;
+}
+
 void TVrkObj::Delete(TEntryKind kind, std::uint16_t n)
 {
     auto& list = List(kind);
@@ -216,6 +236,14 @@ std::string TVrkObj::GetHeaderRight() const
 {
     return Cp874ToUtf8(m_header.HeaderRight.Bytes());
 }
+void TVrkObj::RestorePageHeader(const TFileHeader& from)
+{
+    m_header.HeaderLeft = from.HeaderLeft;
+    m_header.HeaderCenter = from.HeaderCenter;
+    m_header.HeaderRight = from.HeaderRight;
+    m_header.PrintPageNo = from.PrintPageNo;
+}
+
 void TVrkObj::SetHeaderLeft(std::string_view text)
 {
     SetHeaderText(m_header.HeaderLeft, text);

@@ -45,6 +45,10 @@ class TVrkObj final {
     void Insert(TEntryKind kind, std::uint16_t n, const TEntryRec& entry);
     void Replace(TEntryKind kind, std::uint16_t n, const TEntryRec& entry);
     void Delete(TEntryKind kind, std::uint16_t n);
+    // Puts a record back exactly as the list held it (taking back a change):
+    // inserted at n, or in place of the entry at n.
+    void InsertHeld(TEntryKind kind, std::uint16_t n, const TEntryRec& held);
+    void ReplaceHeld(TEntryKind kind, std::uint16_t n, const TEntryRec& held);
 
     std::uint16_t CountRcp() const { return static_cast<std::uint16_t>(m_rcp.size()); }
     std::uint16_t CountPmt() const { return static_cast<std::uint16_t>(m_pmt.size()); }
@@ -75,6 +79,9 @@ class TVrkObj final {
     bool GetPrintPageNo() const { return m_header.PrintPageNo != 0; }
     void SetPrintPageNo(bool on) { m_header.PrintPageNo = on ? 1 : 0; }
     const TFileHeader& Header() const { return m_header; }
+    // Puts back the page-header texts and the page-number choice of another
+    // header, byte for byte; leaves Modified alone.
+    void RestorePageHeader(const TFileHeader& from);
 
     const std::string& FileName() const { return m_fileName; }
     bool Modified() const { return m_modified; }

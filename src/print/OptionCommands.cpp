@@ -17,7 +17,7 @@ void EditPageHeader(TfrmChild* child)
         Ui().Beep();
         return;
     }
-    TVrkObj& doc = child->Doc;
+    const TVrkObj& doc = child->Doc;
     const QString left = QString::fromStdString(doc.GetHeaderLeft());
     const QString center = QString::fromStdString(doc.GetHeaderCenter());
     const QString right = QString::fromStdString(doc.GetHeaderRight());
@@ -29,16 +29,18 @@ void EditPageHeader(TfrmChild* child)
         return;
     // A text left as it was keeps its stored bytes, including any the
     // code page leaves undefined (shown as U+FFFD, written back as "?").
+    TVrkObj edited;
+    edited.RestorePageHeader(doc.Header());
     const auto store = [](const QLineEdit* edit, const QString& loaded, auto setter) {
         if (edit->text() != loaded)
             setter(edit->text().toStdString());
     };
-    store(frmVrkOption->edtLeft, left, [&doc](const std::string& t) { doc.SetHeaderLeft(t); });
-    store(frmVrkOption->edtCenter, center, [&doc](const std::string& t) { doc.SetHeaderCenter(t); });
-    store(frmVrkOption->edtRight, right, [&doc](const std::string& t) { doc.SetHeaderRight(t); });
-    doc.SetPrintPageNo(frmVrkOption->chkPrintPage->isChecked());
+    store(frmVrkOption->edtLeft, left, [&edited](const std::string& t) { edited.SetHeaderLeft(t); });
+    store(frmVrkOption->edtCenter, center, [&edited](const std::string& t) { edited.SetHeaderCenter(t); });
+    store(frmVrkOption->edtRight, right, [&edited](const std::string& t) { edited.SetHeaderRight(t); });
+    edited.SetPrintPageNo(frmVrkOption->chkPrintPage->isChecked());
     // Confirming counts as a change even when nothing was edited.
-    doc.SetModified(true);
+    child->ChangePageHeader(edited.Header());
 }
 
 void ChooseReportFont(ReportHost& host, QWidget* owner)
