@@ -316,7 +316,7 @@ void TfrmVrkWork::showEvent(QShowEvent* event)
 
 void TfrmVrkWork::keyPressEvent(QKeyEvent* event)
 {
-    if (!HandleDialogKey(*this, *event, EscapeKey::Closes, EnterKey::PressesFocusedButton))
+    if (!HandleDialogKey(*this, *event, EscapeKey::Closes, EnterKey::NextField))
         QDialog::keyPressEvent(event);
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <functional>
@@ -223,8 +224,32 @@ void TfrmVrkHelp2::pbxPaint(QPainter& painter) const
 
 void TfrmVrkHelp2::keyPressEvent(QKeyEvent* event)
 {
-    // The guide has no cancel button, so Escape does not close it.
-    if (!HandleDialogKey(*this, *event, EscapeKey::Kept, EnterKey::Default))
+    // Esc closes the guide as its button does; the arrow and page keys scroll
+    // it wherever the focus is.
+    QScrollBar* bar = ScrollBox1->verticalScrollBar();
+    switch (event->key()) {
+    case Qt::Key_Up:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        return;
+    case Qt::Key_Down:
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        return;
+    case Qt::Key_PageUp:
+        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        return;
+    case Qt::Key_PageDown:
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        return;
+    case Qt::Key_Home:
+        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        return;
+    case Qt::Key_End:
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        return;
+    default:
+        break;
+    }
+    if (!HandleDialogKey(*this, *event, EscapeKey::Closes, EnterKey::Default))
         QDialog::keyPressEvent(event);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/DialogKeys.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWidget>
@@ -13,10 +14,17 @@ bool HandleDialogKey(QWidget& dialog, QKeyEvent& event, EscapeKey escape, EnterK
         return true;
     }
     const bool isEnter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    if (enter == EnterKey::PressesFocusedButton && isEnter &&
+    if (enter != EnterKey::Default && isEnter &&
         (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-        if (auto* button = qobject_cast<QPushButton*>(dialog.focusWidget()); button && button->isEnabled())
+        auto* button = qobject_cast<QPushButton*>(dialog.focusWidget());
+        if (button && button->isEnabled())
             button->click();
+        else if (!button && enter == EnterKey::NextField && dialog.focusWidget()) {
+            // As Tab does, so a field that refuses to be left (a bill with
+            // digits missing) still says so.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(dialog.focusWidget(), &tab);
+        }
         event.accept();
         return true;
     }

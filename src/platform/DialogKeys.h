@@ -13,6 +13,7 @@ enum class EscapeKey {
 enum class EnterKey {
     Default,              // as the toolkit does
     PressesFocusedButton, // the focused button, and nothing else (there is no default button)
+    NextField,            // the focused button; in a field, on to the next control in tab order
 };
 
 // Deals with Escape and Enter as asked; true when the key was used up, false

@@ -10,6 +10,7 @@
 #include "print/ReportPage.h"
 #include "print/VrkPrint.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFrame>
 #include <QKeyEvent>
@@ -69,6 +70,7 @@ TfrmPreview::TfrmPreview(const TVrkObj& doc, ReportHost& host, QWidget* parent)
     layout->addWidget(Panel1);
     BuildScrollBox();
     layout->addWidget(ScrollBox1, 1);
+    BuildKeys();
 
     StatusBar1 = new QStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
@@ -162,6 +164,30 @@ void TfrmPreview::DrawSheet(ReportCanvas& canvas)
     DrawPage(canvas, PreviewMedium(m_layout), m_doc, m_layout.LinesPerPage, CurPage, PageTotal);
 }
 
+void TfrmPreview::BuildKeys()
+{
+    // Page keys turn pages wherever the focus is (the scroll box would take
+    // them for scrolling otherwise).
+    const auto keys = [this](QList<QKeySequence> sequences, auto handler) {
+        auto* action = new QAction(this);
+        action->setShortcuts(sequences);
+        connect(action, &QAction::triggered, this, handler);
+        addAction(action);
+    };
+    keys({Qt::Key_PageUp, Qt::Key_Left, Qt::Key_Up}, [this] { spbBackClick(); });
+    keys({Qt::Key_PageDown, Qt::Key_Right, Qt::Key_Down}, [this] { spbNextClick(); });
+    keys({Qt::Key_Home}, [this] { GoToPage(1); });
+    keys({Qt::Key_End}, [this] { GoToPage(PageTotal); });
+}
+
+void TfrmPreview::GoToPage(int page)
+{
+    if (PageTotal > 0 && page >= 1 && page <= PageTotal && page != CurPage) {
+        CurPage = page;
+        pbx->repaint();
+    }
+}
+
 void TfrmPreview::spbBackClick()
 {
     if (PageTotal > 0 && CurPage > 1) {
@@ -229,8 +255,8 @@ void TfrmPreview::showEvent(QShowEvent* event)
 
 void TfrmPreview::keyPressEvent(QKeyEvent* event)
 {
-    // A window, not a question: Esc does not close it.
-    if (!HandleDialogKey(*this, *event, EscapeKey::Kept, EnterKey::Default))
+    // Esc closes the preview, as the close button does.
+    if (!HandleDialogKey(*this, *event, EscapeKey::Closes, EnterKey::Default))
         QDialog::keyPressEvent(event);
 }
 

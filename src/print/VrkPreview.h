@@ -68,8 +68,12 @@ class TfrmPreview final : public QDialog {
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
+    // Shows page (1..PageTotal); other pages and the page shown do nothing.
+    void GoToPage(int page);
+
   private:
     void BuildToolBar();
+    void BuildKeys();
     void BuildScrollBox();
 
     const TVrkObj& m_doc;

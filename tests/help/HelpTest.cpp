@@ -80,9 +80,14 @@ TEST_F(HelpTest, ContentCommandShowsTheGuideAndFreesItWhenClosed)
         EXPECT_EQ(guide->pbx->size(), QSize(560, 900));
         EXPECT_EQ(guide->pbx->pos(), QPoint(0, 0));
         QObject::connect(guide, &QDialog::finished, [&result](int r) { result = r; });
-        // No cancel button, so Escape leaves it open.
-        QTest::keyClick(guide, Qt::Key_Escape);
-        EXPECT_TRUE(guide->isVisible());
+        // The page keys scroll it wherever the focus is.
+        QScrollBar* bar = guide->ScrollBox1->verticalScrollBar();
+        QTest::keyClick(guide->focusWidget() ? guide->focusWidget() : guide, Qt::Key_End);
+        EXPECT_EQ(bar->value(), bar->maximum());
+        QTest::keyClick(guide->focusWidget() ? guide->focusWidget() : guide, Qt::Key_PageUp);
+        EXPECT_LT(bar->value(), bar->maximum());
+        QTest::keyClick(guide->focusWidget() ? guide->focusWidget() : guide, Qt::Key_Home);
+        EXPECT_EQ(bar->value(), 0);
         EXPECT_TRUE(ClickButton(guide, "ปิดแนะนำ"));
     });
     frmMain->MenuAction("Content1")->trigger();
@@ -90,6 +95,21 @@ TEST_F(HelpTest, ContentCommandShowsTheGuideAndFreesItWhenClosed)
     EXPECT_EQ(result, QDialog::Accepted);
     EXPECT_EQ(frmVrkHelp2, nullptr);
     EXPECT_TRUE(frmMain->findChildren<TfrmVrkHelp2*>().isEmpty());
+}
+
+TEST_F(HelpTest, EscapeClosesTheGuide)
+{
+    int result = -1;
+    ModalDriver d([&result](QWidget* w) {
+        auto* guide = qobject_cast<TfrmVrkHelp2*>(w);
+        ASSERT_NE(guide, nullptr);
+        QObject::connect(guide, &QDialog::finished, [&result](int r) { result = r; });
+        QTest::keyClick(guide->focusWidget() ? guide->focusWidget() : guide, Qt::Key_Escape);
+    });
+    frmMain->MenuAction("Content1")->trigger();
+    EXPECT_TRUE(d.Ran());
+    EXPECT_EQ(result, QDialog::Rejected);
+    EXPECT_EQ(frmVrkHelp2, nullptr);
 }
 
 TEST_F(HelpTest, GuideScrollsToItsLastLine)
