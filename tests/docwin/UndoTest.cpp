@@ -1,0 +1,233 @@
+// Undo and redo in a document window, driven with the keys a user presses:
+// after each step the entries, the current entry and the Modified state are
+// what they were at that point, byte for byte.
+#include "support/AppFixture.h"
+
+#include "docwin/DocumentChanges.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QUndoStack>
+
+#include <cstring>
+#include <vector>
+
+namespace vrk {
+namespace {
+
+using testing_support::AppFixture;
+using testing_support::SampleEntry;
+
+enum class Op { Add, Insert, Edit, Delete, Header, Save, Undo, Redo };
+
+struct Step {
+    Op What;
+    TEntryKind List = ekRcp;
+    int Current = 0; // the entry made current first (0: leave it)
+    const char* Desc = "";
+};
+
+struct UndoCase {
+    const char* Name;
+    std::vector<Step> Steps;
+    const char* Receipts; // descriptions in order, joined by ","
+    const char* Payments;
+    bool Modified;
+    const char* UndoText; // the undo command's caption afterwards
+};
+
+void PrintTo(const UndoCase& c, std::ostream* os)
+{
+    *os << c.Name;
+}
+
+class UndoTest : public AppFixture, public testing::WithParamInterface<UndoCase> {
+  protected:
+    void SetUp() override
+    {
+        AppFixture::SetUp();
+        frmMain->activateWindow();
+        QApplication::setActiveWindow(frmMain);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
+    }
+
+    static std::string Descs(const TVrkObj& doc, TEntryKind kind)
+    {
+        std::string out;
+        for (int n = 1; n <= doc.Count(kind); ++n) {
+            if (n > 1)
+                out += ',';
+            out += doc.GetDesc(kind, n);
+        }
+        return out;
+    }
+
+    static std::vector<TEntryRec> Records(const TVrkObj& doc, TEntryKind kind)
+    {
+        std::vector<TEntryRec> records;
+        for (int n = 1; n <= doc.Count(kind); ++n)
+            records.push_back(*doc.Entry(kind, n));
+        return records;
+    }
+
+    static bool SameBytes(const std::vector<TEntryRec>& a, const std::vector<TEntryRec>& b)
+    {
+        return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(TEntryRec)) == 0;
+    }
+
+    void Run(TfrmChild* child, const Step& step)
+    {
+        if (step.Current > 0)
+            child->Grid(step.List)->Tag = step.Current;
+        switch (step.What) {
+        case Op::Add:
+            child->AddEntry(step.List, SampleEntry(7, step.Desc));
+            break;
+        case Op::Insert:
+            child->InsertEntry(step.List, SampleEntry(8, step.Desc));
+            break;
+        case Op::Edit:
+            child->ReplaceEntry(step.List, SampleEntry(9, step.Desc));
+            break;
+        case Op::Delete:
+            child->DeleteEntry(step.List);
+            break;
+        case Op::Header: {
+            TVrkObj edited;
+            edited.SetHeaderLeft(step.Desc);
+            child->ChangePageHeader(edited.Header());
+            break;
+        }
+        case Op::Save:
+            ASSERT_TRUE(child->SaveTo(TempPath("saved.vx")));
+            break;
+        case Op::Undo:
+            QTest::keyClick(child->Grid(child->ActiveKind()), Qt::Key_Z, Qt::ControlModifier);
+            break;
+        case Op::Redo:
+            QTest::keyClick(child->Grid(child->ActiveKind()), Qt::Key_Y, Qt::ControlModifier);
+            break;
+        }
+    }
+};
+
+TEST_P(UndoTest, StepsGiveBackTheDocumentAsItWas)
+{
+    const UndoCase& c = GetParam();
+    TfrmChild* child =
+        DocumentWith({SampleEntry(1, "a"), SampleEntry(2, "b"), SampleEntry(3, "c")}, {SampleEntry(4, "p")});
+    const std::vector<TEntryRec> rcpAtStart = Records(child->Doc, ekRcp);
+    const std::string leftAtStart = child->Doc.GetHeaderLeft();
+    for (const Step& step : c.Steps)
+        Run(child, step);
+
+    EXPECT_EQ(Descs(child->Doc, ekRcp), c.Receipts);
+    EXPECT_EQ(Descs(child->Doc, ekPmt), c.Payments);
+    EXPECT_EQ(child->Doc.Modified(), c.Modified);
+    EXPECT_EQ(frmMain->findChild<QAction*>("Undo1")->text().toStdString(), c.UndoText);
+    // The caption shows "*" exactly while the document is changed.
+    auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->isWindowModified(), c.Modified);
+    if (std::string(c.Receipts) == "a,b,c") {
+        EXPECT_TRUE(SameBytes(Records(child->Doc, ekRcp), rcpAtStart));
+    }
+    if (std::string(c.UndoText) == "เลิกทำ") {
+        EXPECT_EQ(child->Doc.GetHeaderLeft(), leftAtStart);
+    }
+    // The grid and its status panel agree with the list.
+    const int count = child->Doc.Count(child->ActiveKind());
+    EXPECT_EQ(child->Grid(child->ActiveKind())->RowCount(), count + 2);
+    EXPECT_EQ(frmMain->PanelText(child->ActiveKind() == ekRcp ? 1 : 3),
+              child->PositionText(child->ActiveKind()));
+}
+
+const UndoCase kUndoCases[] = {
+    {"AddUndone", {{Op::Add, ekRcp, 0, "x"}, {Op::Undo}}, "a,b,c", "p", false, "เลิกทำ"},
+    {"AddUndoneAndRedone",
+     {{Op::Add, ekRcp, 0, "x"}, {Op::Undo}, {Op::Redo}},
+     "a,b,c,x",
+     "p",
+     true,
+     "เลิกทำ เพิ่มรายการรายรับที่ 4"},
+    {"DeleteInTheMiddleUndone", {{Op::Delete, ekRcp, 2}, {Op::Undo}}, "a,b,c", "p", false, "เลิกทำ"},
+    {"DeleteNamesItsEntry", {{Op::Delete, ekPmt, 1}}, "a,b,c", "", true, "เลิกทำ ลบรายการรายจ่ายที่ 1"},
+    {"EditUndoneKeepsTheOldRecord", {{Op::Edit, ekRcp, 3, "z"}, {Op::Undo}}, "a,b,c", "p", false, "เลิกทำ"},
+    {"InsertThenDeleteBothUndone",
+     {{Op::Insert, ekRcp, 1, "i"}, {Op::Delete, ekRcp, 3}, {Op::Undo}, {Op::Undo}},
+     "a,b,c",
+     "p",
+     false,
+     "เลิกทำ"},
+    {"UndoOfOneOfTwo",
+     {{Op::Insert, ekRcp, 1, "i"}, {Op::Delete, ekRcp, 3}, {Op::Undo}},
+     "i,a,b,c",
+     "p",
+     true,
+     "เลิกทำ แทรกรายการรายรับที่ 1"},
+    {"BackToTheSavedState",
+     {{Op::Add, ekRcp, 0, "x"}, {Op::Save}, {Op::Add, ekPmt, 0, "y"}, {Op::Undo}},
+     "a,b,c,x",
+     "p",
+     false,
+     "เลิกทำ เพิ่มรายการรายรับที่ 4"},
+    {"BeforeTheSavedStateIsChanged",
+     {{Op::Add, ekRcp, 0, "x"}, {Op::Save}, {Op::Undo}},
+     "a,b,c",
+     "p",
+     true,
+     "เลิกทำ"},
+    {"RedoBackToTheSavedState",
+     {{Op::Add, ekRcp, 0, "x"}, {Op::Save}, {Op::Undo}, {Op::Redo}},
+     "a,b,c,x",
+     "p",
+     false,
+     "เลิกทำ เพิ่มรายการรายรับที่ 4"},
+    {"PageHeaderUndone", {{Op::Header, ekRcp, 0, "ร้านใหม่"}, {Op::Undo}}, "a,b,c", "p", false, "เลิกทำ"},
+    {"NewChangeDropsTheRedo",
+     {{Op::Add, ekRcp, 0, "x"}, {Op::Undo}, {Op::Add, ekRcp, 0, "y"}, {Op::Redo}},
+     "a,b,c,y",
+     "p",
+     true,
+     "เลิกทำ เพิ่มรายการรายรับที่ 4"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UndoTest, testing::ValuesIn(kUndoCases),
+                         [](const testing::TestParamInfo<UndoCase>& info) {
+                             return std::string(info.param.Name);
+                         });
+
+// A change the document refuses (a full list) leaves nothing to undo.
+TEST_F(UndoTest, RefusedChangeIsNotRecorded)
+{
+    TfrmChild* child = NewDocument();
+    for (int i = 0; i < 65535; ++i)
+        child->Doc.AddRcp(SampleEntry(1, "x"));
+    child->Doc.SetModified(false);
+    child->ShowDocument();
+    EXPECT_THROW(child->AddEntry(ekRcp, SampleEntry(1, "y")), ListFullError);
+    EXPECT_EQ(child->UndoStack()->count(), 0);
+    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_FALSE(frmMain->findChild<QAction*>("Undo1")->isEnabled());
+}
+
+// Each window keeps its own history; the commands act on the active one.
+TEST_F(UndoTest, EachWindowUndoesItsOwnChanges)
+{
+    TfrmChild* first = DocumentWith({SampleEntry(1, "a")}, {});
+    first->AddEntry(ekRcp, SampleEntry(2, "b"));
+    TfrmChild* second = DocumentWith({SampleEntry(1, "q")}, {});
+    ASSERT_EQ(frmMain->ActiveChild(), second);
+    frmMain->findChild<QAction*>("Undo1")->trigger();
+    EXPECT_EQ(first->Doc.CountRcp(), 2);
+    EXPECT_FALSE(frmMain->findChild<QAction*>("Undo1")->isEnabled());
+    frmMain->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
+    frmMain->findChild<QAction*>("Undo1")->trigger();
+    EXPECT_EQ(first->Doc.CountRcp(), 1);
+    EXPECT_FALSE(first->Doc.Modified());
+}
+
+} // namespace
+} // namespace vrk
