@@ -342,8 +342,7 @@ void TfrmMain::BuildKeys()
         connect(action, &QAction::triggered, this, handler);
         addAction(action);
     };
-    windowKey("CloseWindowKey", QKeySequence(Qt::CTRL | Qt::Key_F4),
-              [this] { m_mdi->closeActiveSubWindow(); });
+    // Ctrl+F4 closes the active document window through its frame's own menu.
     windowKey("NextWindowKey", QKeySequence(Qt::CTRL | Qt::Key_Tab),
               [this] { m_mdi->activateNextSubWindow(); });
     windowKey("PreviousWindowKey", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),

@@ -87,5 +87,42 @@ TEST_F(EntryFixture, CommandsDoNothingWithoutADocumentWindow)
     EXPECT_EQ(m_ui.Calls().size(), 0u);
 }
 
+// Keys in a grid: Enter edits the current entry, Ctrl+Enter adds, Insert
+// inserts before it, Delete deletes it through the dialog, which shows it.
+class GridKeys : public EntryFixture {};
+
+TEST_F(GridKeys, ShowTheDialogInTheirMode)
+{
+    struct Case {
+        const char* Name;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        TEntryKind Tab;
+        int Mode;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, ekRcp, emEditRcp},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, ekPmt, emEditPmt},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, ekPmt, emAddPmt},
+        {"Insert", Qt::Key_Insert, Qt::NoModifier, ekRcp, emInsertRcp},
+        {"Delete", Qt::Key_Delete, Qt::NoModifier, ekPmt, emDeletePmt},
+    };
+    TfrmChild* child = DocumentWith({SampleEntry(1, "r")}, {SampleEntry(2, "p")});
+    for (const Case& c : cases) {
+        ShowTab(child, c.Tab);
+        child->Grid(c.Tab)->setFocus();
+        int shownMode = 0;
+        const bool shown = InDialog([&] { QTest::keyClick(child->Grid(c.Tab), c.Key, c.Modifiers); },
+                                    [&](TfrmVrkWork& dialog) {
+                                        shownMode = dialog.Tag;
+                                        Close(dialog);
+                                    });
+        EXPECT_TRUE(shown) << c.Name;
+        EXPECT_EQ(shownMode, c.Mode) << c.Name;
+    }
+    EXPECT_EQ(child->Doc.CountRcp(), 1);
+    EXPECT_EQ(child->Doc.CountPmt(), 1);
+}
+
 } // namespace
 } // namespace vrk

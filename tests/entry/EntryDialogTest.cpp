@@ -659,5 +659,33 @@ TEST_F(EntryDialog, EnterInAFieldDoesNotPressOkAndEscapeCloses)
     EXPECT_FALSE(child->Doc.Modified());
 }
 
+// Enter in a field goes on to the next field in tab order, from the day to
+// the OK button, and Enter on the focused OK button stores the entry.
+TEST_F(EntryDialog, EnterWalksTheFieldsToOk)
+{
+    TfrmChild* child = NewDocument();
+    ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
+                         [&](TfrmVrkWork& d) {
+                             QApplication::processEvents();
+                             ASSERT_TRUE(HasFocus(d.sedtDay));
+                             const std::pair<QWidget*, const char*> walk[] = {
+                                 {d.sedtMonth, nullptr}, {d.sedtYear, nullptr}, {d.medtBill, nullptr},
+                                 {d.cbbDesc, "ขายของ"},  {d.cedtAmo, "250"},    {d.btnOK, nullptr},
+                             };
+                             for (const auto& [next, typed] : walk) {
+                                 Press(Qt::Key_Return);
+                                 EXPECT_TRUE(HasFocus(next)) << next->objectName().toStdString();
+                                 if (typed)
+                                     Type(QString::fromUtf8(typed));
+                             }
+                             EXPECT_EQ(child->Doc.CountRcp(), 0);
+                             Press(Qt::Key_Return);
+                             EXPECT_EQ(child->Doc.CountRcp(), 1);
+                             Close(d);
+                         }));
+    EXPECT_EQ(child->Doc.GetDesc(ekRcp, 1), "ขายของ");
+    EXPECT_EQ(child->Doc.GetAmount(ekRcp, 1), Currency::FromUnits(250));
+}
+
 } // namespace
 } // namespace vrk

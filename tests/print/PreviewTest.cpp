@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QTest>
 #include <QToolButton>
 
 #include <ostream>
@@ -587,6 +588,37 @@ TEST_F(PreviewTest, PrintsThePagesShown)
     }
     for (const QString& e : m_ui.ErrorReports())
         ADD_FAILURE() << e.toStdString();
+}
+
+// The page keys turn pages wherever the focus is; Esc closes the preview.
+TEST_F(PreviewTest, KeysTurnPagesAndEscCloses)
+{
+    DocumentOfPages(3);
+    bool closed = false;
+    ModalDriver driver([&closed](QWidget* w) {
+        auto* preview = qobject_cast<TfrmPreview*>(w);
+        ASSERT_NE(preview, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+        struct Step {
+            Qt::Key Key;
+            int Page;
+        };
+        const Step steps[] = {
+            {Qt::Key_PageDown, 2}, {Qt::Key_Right, 3}, {Qt::Key_Down, 3}, {Qt::Key_PageUp, 2},
+            {Qt::Key_Left, 1},     {Qt::Key_Up, 1},    {Qt::Key_End, 3},  {Qt::Key_Home, 1},
+        };
+        for (const Step& s : steps) {
+            QWidget* focused = QApplication::focusWidget() ? QApplication::focusWidget() : preview;
+            QTest::keyClick(focused, s.Key);
+            EXPECT_EQ(preview->CurPage, s.Page) << s.Key;
+        }
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : preview, Qt::Key_Escape);
+        closed = !preview->isVisible();
+    });
+    frmMain->spbPreviewClick();
+    EXPECT_TRUE(driver.Ran());
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(frmPreview, nullptr);
 }
 
 } // namespace
