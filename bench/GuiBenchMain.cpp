@@ -1,4 +1,5 @@
 // The main of the window benchmarks: a QApplication on the offscreen platform.
+#include "app/MemoryReuse.h"
 #include "app/Vrku.h"
 #include "platform/Application.h"
 
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv)
 {
+    vrk::KeepFreedMemory();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     vrk::TApplication app(argc, argv);

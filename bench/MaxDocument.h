@@ -8,11 +8,11 @@
 
 namespace vrk::bench {
 
-// The largest document the format allows: 65,535 receipts and 65,535 payments.
-inline TVrkObj MakeMaxDocument()
+// A document of count receipts and count payments (count at most 65,535).
+inline TVrkObj MakeDocument(int count)
 {
     TVrkObj doc;
-    for (int i = 0; i < 65535; ++i) {
+    for (int i = 0; i < count; ++i) {
         const auto amount = Currency::FromRaw(1000000 + i * 137);
         const auto vat = Currency::FromRaw((1000000 + i * 137) / 10);
         doc.AddRcp(MakeEntry(i % 28 + 1, i % 12 + 1, 2543, "123-4567", "ขายสินค้า", amount, vat, amount + vat,
@@ -21,6 +21,12 @@ inline TVrkObj MakeMaxDocument()
                              Currency::FromUnits(7), true));
     }
     return doc;
+}
+
+// The largest document the format allows: 65,535 receipts and 65,535 payments.
+inline TVrkObj MakeMaxDocument()
+{
+    return MakeDocument(65535);
 }
 
 // A file path in the temporary folder that is unique to this process.

@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <random>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -51,6 +53,40 @@ void BM_ReadRaw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
+
+void ReadAll(int fd, char* buffer, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, buffer + done, size - done);
+        if (got <= 0)
+            break;
+        done += static_cast<std::size_t>(got);
+    }
+}
+
+void BM_ReadWarm(benchmark::State& state)
+{
+    // The same bytes read as the load reads them: the header, then each half
+    // into an uninitialised block of its own, freed at the end of the round,
+    // so later rounds reuse memory the process already holds.
+    const std::string& path = MaxDocumentFile();
+    const auto size = static_cast<std::size_t>(GetFileSize(path));
+    const std::size_t half = (size - kHeaderSize) / 2;
+    for (auto _ : state) {
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        char header[kHeaderSize];
+        ReadAll(fd, header, sizeof header);
+        const std::unique_ptr<char[]> rcp(new char[half]);
+        ReadAll(fd, rcp.get(), half);
+        const std::unique_ptr<char[]> pmt(new char[half]);
+        ReadAll(fd, pmt.get(), half);
+        ::close(fd);
+        benchmark::DoNotOptimize(rcp.get());
+        benchmark::DoNotOptimize(pmt.get());
+    }
+}
+BENCHMARK(BM_ReadWarm)->Unit(benchmark::kMillisecond);
 
 void BM_SaveMaxDocument(benchmark::State& state)
 {
@@ -137,6 +173,40 @@ void BM_SnprintfAmount(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SnprintfAmount);
+
+// The fastest plain text of the same values: std::to_chars of the whole part
+// and the cents, with the thousands grouped.
+void BM_ToCharsAmount(benchmark::State& state)
+{
+    const auto values = AmountValues();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const std::int64_t raw = values[i];
+        const std::uint64_t magnitude =
+            raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+        const std::uint64_t cents = (magnitude + 50) / 100;
+        char digits[24];
+        const char* end = std::to_chars(digits, digits + sizeof digits, cents / 100).ptr;
+        const auto count = static_cast<int>(end - digits);
+        char text[40];
+        char* p = text;
+        if (raw < 0)
+            *p++ = '-';
+        for (int d = 0; d < count; ++d) {
+            if (d > 0 && (count - d) % 3 == 0)
+                *p++ = ',';
+            *p++ = digits[d];
+        }
+        *p++ = '.';
+        const auto fraction = static_cast<unsigned>(cents % 100);
+        if (fraction < 10)
+            *p++ = '0';
+        p = std::to_chars(p, text + sizeof text, fraction).ptr;
+        benchmark::DoNotOptimize(std::string(text, p));
+        i = (i + 1) % values.size();
+    }
+}
+BENCHMARK(BM_ToCharsAmount);
 
 } // namespace
 } // namespace vrk::bench

@@ -1,5 +1,5 @@
 // Printing the largest document's report to a PDF file, against drawing the
-// same pages straight with QPainter.
+// same pages straight with QPainter and against the floor of Qt's PDF writer.
 #include "MaxDocument.h"
 
 #include "app/Vrku.h"
@@ -11,8 +11,10 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 
 #include <cstdio>
+#include <unordered_map>
 #include <vector>
 
 namespace vrk::bench {
@@ -71,8 +73,9 @@ struct LineTexts {
 
 // The same pages drawn with plain QPainter calls: as many text cells in the
 // same rectangles and alignments, and the same rules, into the same kind of
-// printer; the texts are made beforehand.
-void BM_RawPdfPages(benchmark::State& state)
+// printer; the texts are made beforehand. drawText(painter, rect, flags, text)
+// draws each text.
+template <typename DrawText> void DrawRawPages(benchmark::State& state, const char* file, DrawText drawText)
 {
     MaxReport report;
     const TReportLayout l = frmMain->Layout;
@@ -94,9 +97,16 @@ void BM_RawPdfPages(benchmark::State& state)
     const QString headerLeft = QString::fromStdString(doc.GetHeaderLeft());
     const QString headerCentre = QString::fromStdString(doc.GetHeaderCenter());
     const QString headerRight = QString::fromStdString(doc.GetHeaderRight());
+    std::vector<QString> pageNumbers(pages + 1);
+    for (int page = 1; page <= pages; ++page)
+        pageNumbers[page] = headerRight + ' ' + QString::number(page) + " / " + QString::number(pages);
     const QString titles[2] = {"รายรับ", "รายจ่าย"};
     const QString headings[6] = {"วว-ดด-ปป", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี", "รวมเงิน"};
     const std::array<std::string, 6> totalsText = doc.TotalsText();
+    QString totals[6];
+    for (int i = 0; i < 6; ++i)
+        totals[i] = QString::fromStdString(totalsText[i]) + ' ';
+    const QString totalLabel = QStringLiteral("รวมทั้งหมด ");
 
     const int* x = l.ColPrn.data();
     const int L = l.LineHeightPrn;
@@ -111,7 +121,7 @@ void BM_RawPdfPages(benchmark::State& state)
     printerFont.setPointSizeF(font.Font.pixelSize() * 72.0 / frmMain->logicalDpiY());
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(TempPath("raw.pdf")));
+    printer.setOutputFileName(QString::fromStdString(TempPath(file)));
     printer.setPageLayout(frmMain->Printer().pageLayout());
 
     for (auto _ : state) {
@@ -125,32 +135,30 @@ void BM_RawPdfPages(benchmark::State& state)
         for (int page = 1; page <= pages; ++page) {
             const bool last = page == pages;
             p.setPen(textPen);
-            p.drawText(rect(1, 0, 12), left, headerLeft);
-            p.drawText(rect(1, 0, 12), centre, headerCentre);
-            p.drawText(rect(1, 0, 12), right,
-                       headerRight + ' ' + QString::number(page) + " / " + QString::number(pages));
-            p.drawText(rect(2, 0, 6), centre, titles[0]);
-            p.drawText(rect(2, 6, 12), centre, titles[1]);
+            drawText(p, rect(1, 0, 12), left, headerLeft);
+            drawText(p, rect(1, 0, 12), centre, headerCentre);
+            drawText(p, rect(1, 0, 12), right, pageNumbers[page]);
+            drawText(p, rect(2, 0, 6), centre, titles[0]);
+            drawText(p, rect(2, 6, 12), centre, titles[1]);
             for (int half : {0, 6})
                 for (int c = 0; c < 6; ++c)
-                    p.drawText(rect(3, half + c, half + c + 1), centre, headings[c]);
+                    drawText(p, rect(3, half + c, half + c + 1), centre, headings[c]);
             if (last) {
-                p.drawText(rect(lpp + 4, 2, 3), right, QStringLiteral("รวมทั้งหมด "));
-                p.drawText(rect(lpp + 4, 8, 9), right, QStringLiteral("รวมทั้งหมด "));
+                drawText(p, rect(lpp + 4, 2, 3), right, totalLabel);
+                drawText(p, rect(lpp + 4, 8, 9), right, totalLabel);
             }
             for (int half : {0, 6}) {
                 const int count = half ? doc.CountPmt() : doc.CountRcp();
                 for (int i = 1; i <= lpp && (page - 1) * lpp + i <= count; ++i) {
                     const LineTexts& t = lines[((page - 1) * lpp + i) % lines.size()];
                     for (int c = 0; c < 6; ++c)
-                        p.drawText(rect(i + 3, half + c, half + c + 1), cellAlign[c], t.Cells[half + c]);
+                        drawText(p, rect(i + 3, half + c, half + c + 1), cellAlign[c], t.Cells[half + c]);
                 }
             }
             if (last) {
                 const int start[6] = {3, 4, 5, 9, 10, 11};
                 for (int i = 0; i < 6; ++i)
-                    p.drawText(rect(lpp + 4, start[i], start[i] + 1), right,
-                               QString::fromStdString(totalsText[i]) + ' ');
+                    drawText(p, rect(lpp + 4, start[i], start[i] + 1), right, totals[i]);
             }
             auto y = [L](int line) { return line * L; };
             p.setPen(rule1);
@@ -172,10 +180,60 @@ void BM_RawPdfPages(benchmark::State& state)
         }
         p.end();
     }
-    SetCounters(state, pages, TempPath("raw.pdf"));
-    std::remove(TempPath("raw.pdf").c_str());
+    SetCounters(state, pages, TempPath(file));
+    std::remove(TempPath(file).c_str());
+}
+
+void BM_RawPdfPages(benchmark::State& state)
+{
+    DrawRawPages(state, "raw.pdf", [](QPainter& p, const QRect& r, int flags, const QString& text) {
+        p.drawText(r, flags, text);
+    });
 }
 BENCHMARK(BM_RawPdfPages)->Unit(benchmark::kSecond)->Iterations(2);
+
+// A text shaped once: its glyph runs placed in a line whose top is at y = 0,
+// its advance and the line's height.
+struct ShapedText {
+    QList<QGlyphRun> Runs;
+    double Width = 0;
+    double Height = 0;
+};
+
+// The floor for the same pages through Qt's PDF writer: every distinct text
+// is shaped on its first use and then drawn as its glyph runs, placed by
+// plain arithmetic, nothing fitted or measured again.
+void BM_PdfFloorPages(benchmark::State& state)
+{
+    std::unordered_map<QString, ShapedText> shaped;
+    DrawRawPages(state, "floor.pdf", [&](QPainter& p, const QRect& r, int flags, const QString& text) {
+        auto [it, added] = shaped.try_emplace(text);
+        ShapedText& s = it->second;
+        if (added) {
+            QTextLayout layout(text, p.font());
+            QTextOption option;
+            option.setWrapMode(QTextOption::NoWrap);
+            option.setFlags(QTextOption::IncludeTrailingSpaces);
+            layout.setTextOption(option);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(0x01000000);
+            layout.endLayout();
+            s.Runs = layout.glyphRuns();
+            s.Width = line.horizontalAdvance();
+            s.Height = line.ascent() + line.descent();
+        }
+        double dx = 0;
+        if (flags & Qt::AlignRight)
+            dx = r.width() - s.Width;
+        else if (flags & Qt::AlignHCenter)
+            dx = (r.width() - s.Width) / 2;
+        const QPointF origin(r.x() + dx, r.y() + (r.height() - s.Height) / 2);
+        for (const QGlyphRun& run : s.Runs)
+            p.drawGlyphRun(origin, run);
+    });
+}
+BENCHMARK(BM_PdfFloorPages)->Unit(benchmark::kSecond)->Iterations(2);
 
 } // namespace
 } // namespace vrk::bench

@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 #include "app/CommandLineDocuments.h"
+#include "app/MemoryReuse.h"
 #include "app/ProgramIcon.h"
 #include "app/Recovery.h"
 #include "app/Vrku.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    vrk::KeepFreedMemory();
     if (vrk::IsCommandLineRun(argc, argv))
         return vrk::RunCommandLine(argc, argv);
     vrk::TApplication app(argc, argv);

@@ -2,6 +2,7 @@
 
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
 #include <algorithm>
 
@@ -26,6 +27,30 @@ TextFit FitFor(double textWidth, double cellWidth)
     return {scale, scale / 0.5};
 }
 
+// Draws with draw(cell) into r, or condensed by fit into a cell that is as
+// much wider (and higher): scaled about the cell's left edge and vertical
+// centre, so that the alignment still places the text against the right
+// edge or in the middle.
+template <typename DrawInto>
+void DrawScaled(QPainter& painter, const QRect& r, const TextFit& fit, DrawInto draw)
+{
+    if (fit.Horizontal == 1.0) {
+        draw(QRectF(r));
+        return;
+    }
+    painter.save();
+    const QRectF cell(r);
+    painter.translate(cell.left(), cell.center().y());
+    painter.scale(fit.Horizontal, fit.Vertical);
+    const double w = cell.width() / fit.Horizontal;
+    const double h = cell.height() / fit.Vertical;
+    draw(QRectF(0, -h / 2, w, h));
+    painter.restore();
+}
+
+// Cached layouts kept at most; a report's repeated texts are far fewer.
+constexpr std::size_t kMaxLayouts = 4096;
+
 } // namespace
 
 double TextWidth(const QFont& font, const QString& text, QPaintDevice* device)
@@ -38,22 +63,63 @@ void DrawFittedText(QPainter& painter, const QRect& r, int alignment, const QStr
 {
     const int flags = alignment | Qt::TextSingleLine | Qt::TextDontClip;
     const double width = TextWidth(painter.font(), text, painter.device());
-    const TextFit fit = FitFor(width, r.width());
-    if (fit.Horizontal == 1.0) {
-        painter.drawText(r, flags, text);
-        return;
+    DrawScaled(painter, r, FitFor(width, r.width()),
+               [&](const QRectF& cell) { painter.drawText(cell, flags, text); });
+}
+
+FittedTextDrawer::FittedTextDrawer() = default;
+FittedTextDrawer::~FittedTextDrawer() = default;
+
+const QTextLayout& FittedTextDrawer::LayoutOf(const QFont& font, const QString& text)
+{
+    if (!(font == m_font) || m_layouts.size() >= kMaxLayouts) {
+        m_layouts.clear();
+        m_font = font;
     }
-    // Scale about the cell's left edge and vertical centre, and lay the text
-    // out in a cell widened (and heightened) by the inverse scale, so that the
-    // alignment still places it against the right edge or in the middle.
-    painter.save();
-    const QRectF cell(r);
-    painter.translate(cell.left(), cell.center().y());
-    painter.scale(fit.Horizontal, fit.Vertical);
-    const double w = cell.width() / fit.Horizontal;
-    const double h = cell.height() / fit.Vertical;
-    painter.drawText(QRectF(0, -h / 2, w, h), flags, text);
-    painter.restore();
+    std::unique_ptr<QTextLayout>& layout = m_layouts[text];
+    if (!layout) {
+        // As drawText lays out one line: no wrapping, trailing spaces counted.
+        layout = std::make_unique<QTextLayout>(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid()) {
+            line.setLineWidth(0x01000000);
+            line.setPosition(QPointF(0, 0));
+        }
+        layout->endLayout();
+    }
+    return *layout;
+}
+
+void FittedTextDrawer::Draw(QPainter& painter, const QRect& r, int alignment, const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    const QTextLayout& layout = LayoutOf(painter.font(), text);
+    if (layout.lineCount() < 1)
+        return;
+    const QTextLine line = layout.lineAt(0);
+    const double width = line.horizontalAdvance();
+    // Not line.height(): that is rounded up to whole pixels, drawText's is not.
+    const double height = line.ascent() + line.descent();
+    DrawScaled(painter, r, FitFor(width, r.width()), [&](const QRectF& cell) {
+        double x = 0;
+        if (alignment & Qt::AlignRight)
+            x = cell.width() - width;
+        else if (alignment & Qt::AlignHCenter)
+            x = (cell.width() - width) / 2;
+        double y = 0;
+        if (alignment & Qt::AlignBottom)
+            y = cell.height() - height;
+        else if (alignment & Qt::AlignVCenter)
+            y = (cell.height() - height) / 2;
+        line.draw(&painter, QPointF(cell.x() + x, cell.y() + y));
+    });
 }
 
 } // namespace vrk

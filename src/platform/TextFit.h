@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QFont>
 #include <QRect>
 #include <QString>
 
-class QFont;
+#include <memory>
+#include <unordered_map>
+
 class QPainter;
 class QPaintDevice;
+class QTextLayout;
 
 namespace vrk {
 
@@ -17,5 +21,24 @@ double TextWidth(const QFont& font, const QString& text, QPaintDevice* device);
 // condensed horizontally just enough to fit, and only where that would fall
 // below half width also made smaller. Marks above and below are not clipped.
 void DrawFittedText(QPainter& painter, const QRect& r, int alignment, const QString& text);
+
+// DrawFittedText for a painter that draws many texts, most of them again and
+// again (the report's pages): each distinct text is shaped once and its
+// layout drawn where and as drawText would draw it.
+class FittedTextDrawer final {
+  public:
+    FittedTextDrawer();
+    ~FittedTextDrawer();
+    FittedTextDrawer(const FittedTextDrawer&) = delete;
+    FittedTextDrawer& operator=(const FittedTextDrawer&) = delete;
+
+    void Draw(QPainter& painter, const QRect& r, int alignment, const QString& text);
+
+  private:
+    const QTextLayout& LayoutOf(const QFont& font, const QString& text);
+
+    QFont m_font;
+    std::unordered_map<QString, std::unique_ptr<QTextLayout>> m_layouts;
+};
 
 } // namespace vrk

@@ -1,7 +1,5 @@
 #include "print/PainterCanvas.h"
 
-#include "platform/TextFit.h"
-
 #include <QPaintDevice>
 #include <QPainter>
 #include <QPen>
@@ -26,7 +24,7 @@ void PainterCanvas::DrawText(const QRect& r, int alignment, const QString& text)
         m_painter.setPen(QPen(m_textColour));
         m_penUse = PenUse::Text;
     }
-    DrawFittedText(m_painter, r, alignment | Qt::AlignVCenter, text);
+    m_texts.Draw(m_painter, r, alignment | Qt::AlignVCenter, text);
 }
 
 void PainterCanvas::DrawLine(QPoint a, QPoint b)

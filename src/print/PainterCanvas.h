@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/TextFit.h"
 #include "print/ReportCanvas.h"
 
 class QPainter;
@@ -29,6 +30,7 @@ class PainterCanvas final : public ReportCanvas {
     int m_penWidth = 1;
     int m_ruleScale = 1;            // device pixels per rule pixel
     PenUse m_penUse = PenUse::None; // what the painter's pen is set up for now
+    FittedTextDrawer m_texts;
 };
 
 } // namespace vrk
