@@ -1,0 +1,186 @@
+#include "VatSummary.h"
+
+#include "VrkObj.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace vrk {
+namespace {
+
+constexpr std::int64_t kRawPerSatang = 100;
+
+// numerator ÷ denominator (denominator > 0) to the nearest integer, halves to even.
+template <class Int> Int DivideHalfEven(Int numerator, Int denominator)
+{
+    Int quotient = numerator / denominator;
+    Int remainder = numerator % denominator;
+    if (remainder < 0) { // floor division, so that the rest is in [0, denominator)
+        --quotient;
+        remainder += denominator;
+    }
+    const Int twice = remainder * 2;
+    if (twice > denominator || (twice == denominator && (quotient & 1) != 0))
+        ++quotient;
+    return quotient;
+}
+
+std::int64_t SatangOf(Currency value)
+{
+    const std::int64_t raw = value.Raw();
+    // The most negative raw value would overflow the doubling in DivideHalfEven.
+    if (raw < INT64_MIN / 2 || raw > INT64_MAX / 2)
+        return static_cast<std::int64_t>(DivideHalfEven<__int128>(raw, kRawPerSatang));
+    return DivideHalfEven<std::int64_t>(raw, kRawPerSatang);
+}
+
+Currency FromSatang(std::int64_t satang)
+{
+    return Currency::FromRaw(static_cast<std::int64_t>(static_cast<std::uint64_t>(satang) * kRawPerSatang));
+}
+
+std::int64_t ContainedSatang(std::int64_t amountRaw, std::int64_t rateRaw)
+{
+    // In satang: A × R ÷ (100 + R) = amountRaw × rateRaw ÷ (100 × (1,000,000 + rateRaw)).
+    // 64-bit arithmetic when it is enough (every ordinary entry), 128-bit otherwise.
+    constexpr std::int64_t kRateLimit = INT64_MAX / 100 - 1000000;
+    std::int64_t product = 0;
+    if (rateRaw < kRateLimit && !__builtin_mul_overflow(amountRaw, rateRaw, &product) &&
+        product > INT64_MIN / 2 && product < INT64_MAX / 2)
+        return DivideHalfEven<std::int64_t>(product, 100 * (1000000 + rateRaw));
+    return static_cast<std::int64_t>(DivideHalfEven<__int128>(
+        static_cast<__int128>(amountRaw) * rateRaw, 100 * (static_cast<__int128>(rateRaw) + 1000000)));
+}
+
+// The running sums of one side, in satang; unsigned so that they wrap.
+struct SideSums {
+    std::uint64_t Base = 0, WithoutVat = 0, Vat = 0, Contained = 0;
+
+    void Add(const TEntryRec& e)
+    {
+        const std::int64_t amount = SatangOf(e.Amount);
+        const std::int64_t rate = e.Rate.Raw();
+        if (rate == 0) {
+            WithoutVat += static_cast<std::uint64_t>(amount);
+        } else if (e.VatIncluded == 0) {
+            Base += static_cast<std::uint64_t>(amount);
+            Vat += static_cast<std::uint64_t>(SatangOf(e.Vat));
+        } else {
+            // A negative rate has no VAT inside; its amount still counts as a base.
+            const std::int64_t contained = rate > 0 ? ContainedSatang(amount * kRawPerSatang, rate) : 0;
+            Base += static_cast<std::uint64_t>(amount - contained);
+            Vat += static_cast<std::uint64_t>(contained);
+            Contained += static_cast<std::uint64_t>(contained);
+        }
+    }
+
+    VatSide Side() const
+    {
+        auto money = [](std::uint64_t satang) { return FromSatang(static_cast<std::int64_t>(satang)); };
+        return {money(Base), money(WithoutVat), money(Vat), money(Contained)};
+    }
+};
+
+struct MonthSums {
+    std::int16_t Year;
+    std::uint8_t Month;
+    SideSums Sides[2];
+};
+
+// Finds a month's sums in O(1): one table of 256 months per year seen.
+class MonthIndex {
+  public:
+    MonthSums& At(std::int16_t year, std::uint8_t month)
+    {
+        if (m_last == nullptr || m_last->Year != year)
+            m_last = &YearTable(year);
+        std::int32_t& slot = m_last->Slots[month];
+        if (slot < 0) {
+            slot = static_cast<std::int32_t>(m_months.size());
+            m_months.push_back(MonthSums{year, month, {}});
+        }
+        return m_months[static_cast<std::size_t>(slot)];
+    }
+
+    std::vector<MonthSums>& Months() { return m_months; }
+
+  private:
+    struct Year {
+        std::int16_t Year;
+        std::array<std::int32_t, 256> Slots;
+    };
+
+    Year& YearTable(std::int16_t year)
+    {
+        for (const auto& y : m_years)
+            if (y->Year == year)
+                return *y;
+        Year& y = *m_years.emplace_back(std::make_unique<Year>());
+        y.Year = year;
+        y.Slots.fill(-1);
+        return y;
+    }
+
+    std::vector<std::unique_ptr<Year>> m_years;
+    std::vector<MonthSums> m_months;
+    Year* m_last = nullptr;
+};
+
+void AddInto(VatSide& total, const VatSide& side)
+{
+    total.Base += side.Base;
+    total.WithoutVat += side.WithoutVat;
+    total.Vat += side.Vat;
+    total.Contained += side.Contained;
+}
+
+} // namespace
+
+Currency PrintedSatang(Currency value)
+{
+    return FromSatang(SatangOf(value));
+}
+
+Currency ContainedVat(Currency amount, Currency rate)
+{
+    return FromSatang(ContainedSatang(amount.Raw(), rate.Raw()));
+}
+
+VatSummary SummariseVat(const TVrkObj& doc)
+{
+    MonthIndex index;
+    for (TEntryKind kind : {ekRcp, ekPmt}) {
+        const int count = doc.Count(kind);
+        for (int n = 1; n <= count; ++n) {
+            const TEntryRec& e = *doc.Entry(kind, n);
+            index.At(e.Year, e.Month).Sides[kind].Add(e);
+        }
+    }
+
+    std::vector<MonthSums>& sums = index.Months();
+    std::sort(sums.begin(), sums.end(), [](const MonthSums& a, const MonthSums& b) {
+        return a.Year != b.Year ? a.Year < b.Year : a.Month < b.Month;
+    });
+
+    VatSummary summary;
+    summary.Months.reserve(sums.size());
+    for (const MonthSums& s : sums) {
+        VatMonth& m = summary.Months.emplace_back();
+        m.Year = s.Year;
+        m.Month = s.Month;
+        m.Sales = s.Sides[ekRcp].Side();
+        m.Purchases = s.Sides[ekPmt].Side();
+        const __int128 net = static_cast<__int128>(m.Sales.Vat.Raw()) - m.Purchases.Vat.Raw();
+        m.ToPay = Currency::FromRaw(static_cast<std::int64_t>(net > 0 ? net : 0));
+        m.Excess = Currency::FromRaw(static_cast<std::int64_t>(net < 0 ? -net : 0));
+
+        AddInto(summary.Total.Sales, m.Sales);
+        AddInto(summary.Total.Purchases, m.Purchases);
+        summary.Total.ToPay += m.ToPay;
+        summary.Total.Excess += m.Excess;
+    }
+    return summary;
+}
+
+} // namespace vrk
