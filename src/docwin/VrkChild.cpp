@@ -99,6 +99,7 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     add("Delete1", "&ลบ ...");
     Command1->addSeparator();
     add("Option1", "กำหนดหัวกระดาษ");
+    add("VatSummary1", "สรุปภาษีมูลค่าเพิ่ม");
 
     resize(624, 380);
 }
