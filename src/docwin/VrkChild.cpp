@@ -2,6 +2,7 @@
 
 #include "docwin/DiskChange.h"
 #include "docwin/DocumentMessages.h"
+#include "docwin/TotalsStrip.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
 #include "platform/Guard.h"
@@ -50,6 +51,8 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     PageCtrl->setObjectName("PageCtrl");
     PageCtrl->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(PageCtrl, 1);
+    Totals = new TTotalsStrip(this);
+    layout->addWidget(Totals);
 
     auto makeTab = [this](const char* name, const QString& caption, TDrawGrid*& grid, const char* gridName) {
         auto* tab = new QWidget(PageCtrl);
@@ -101,6 +104,7 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     add("Option1", "กำหนดหัวกระดาษ");
     add("VatSummary1", "สรุปภาษีมูลค่าเพิ่ม");
 
+    Totals->Show(Doc, ekRcp, dgdRcp);
     resize(624, 380);
 }
 
@@ -171,6 +175,7 @@ void TfrmChild::ShowDocument()
         grid->Repaint();
         WritePositionText(kind);
     }
+    Totals->Show(Doc, ActiveKind(), Grid(ActiveKind()));
 }
 
 void TfrmChild::ListChanged(TEntryKind kind, ListChange change)
@@ -194,6 +199,7 @@ void TfrmChild::ListChanged(TEntryKind kind, ListChange change)
     grid.Repaint();
     if (change != ListChange::Replaced)
         WritePositionText(kind);
+    Totals->Show(Doc, ActiveKind(), Grid(ActiveKind()));
 }
 
 void TfrmChild::ScrollLastRowIntoView(TDrawGrid& grid)
@@ -236,6 +242,7 @@ void TfrmChild::PageCtrlChange()
 {
     setFocusProxy(Grid(ActiveKind()));
     Grid(ActiveKind())->setFocus();
+    Totals->Show(Doc, ActiveKind(), Grid(ActiveKind()));
 }
 
 bool TfrmChild::eventFilter(QObject* watched, QEvent* event)
