@@ -11,28 +11,41 @@ namespace {
 
 constexpr std::int64_t kRawPerSatang = 100;
 
+// quotient + remainder ÷ denominator (0 <= remainder < denominator) to the
+// nearest integer, halves to even. Without branches: amounts round up or down
+// at random, which a branch would mispredict half the time.
+template <class Int> Int RoundHalfEven(Int quotient, Int remainder, Int denominator)
+{
+    const Int twice = remainder * 2;
+    return quotient + Int((twice > denominator) | ((twice == denominator) & ((quotient & 1) != 0)));
+}
+
 // numerator ÷ denominator (denominator > 0) to the nearest integer, halves to even.
 template <class Int> Int DivideHalfEven(Int numerator, Int denominator)
 {
     Int quotient = numerator / denominator;
     Int remainder = numerator % denominator;
-    if (remainder < 0) { // floor division, so that the rest is in [0, denominator)
-        --quotient;
-        remainder += denominator;
-    }
-    const Int twice = remainder * 2;
-    if (twice > denominator || (twice == denominator && (quotient & 1) != 0))
-        ++quotient;
-    return quotient;
+    // Floor division, so that the rest is in [0, denominator).
+    const Int below = Int(remainder < 0);
+    quotient -= below;
+    remainder += below * denominator;
+    return RoundHalfEven(quotient, remainder, denominator);
 }
 
 std::int64_t SatangOf(Currency value)
 {
+    // Biased to unsigned by a multiple of 100 near 2^63 (its satang even, so
+    // parities agree), then halves up with the exact ones back to even: a
+    // handful of instructions, as every entry takes this twice.
+    constexpr std::uint64_t kBias = 92233720368547758ULL * kRawPerSatang;
     const std::int64_t raw = value.Raw();
-    // The most negative raw value would overflow the doubling in DivideHalfEven.
-    if (raw < INT64_MIN / 2 || raw > INT64_MAX / 2)
+    if (raw > INT64_MAX - kRawPerSatang) [[unlikely]]
         return static_cast<std::int64_t>(DivideHalfEven<__int128>(raw, kRawPerSatang));
-    return DivideHalfEven<std::int64_t>(raw, kRawPerSatang);
+    const std::uint64_t biased = static_cast<std::uint64_t>(raw) + kBias + kRawPerSatang / 2;
+    std::uint64_t satang = biased / kRawPerSatang;
+    const std::uint64_t rest = biased - satang * kRawPerSatang;
+    satang -= static_cast<std::uint64_t>(rest == 0) & satang & 1;
+    return static_cast<std::int64_t>(satang - kBias / kRawPerSatang);
 }
 
 Currency FromSatang(std::int64_t satang)
@@ -53,11 +66,47 @@ std::int64_t ContainedSatang(std::int64_t amountRaw, std::int64_t rateRaw)
         static_cast<__int128>(amountRaw) * rateRaw, 100 * (static_cast<__int128>(rateRaw) + 1000000)));
 }
 
+// The VAT contained in a whole number of satang at one rate: amount × rate ÷
+// (1,000,000 + rate), rate in ten-thousandths. The quotient is estimated in
+// floating point and corrected in integers, so it is exact without a hardware
+// division per entry; products beyond 2^61 take 128-bit arithmetic.
+class ContainedAtRate {
+  public:
+    std::int64_t Of(std::int64_t amountSatang, std::int64_t rateRaw)
+    {
+        if (rateRaw != m_rate) {
+            m_rate = rateRaw;
+            m_divisor = 1000000 + rateRaw;
+            m_inverse = 1.0 / static_cast<double>(m_divisor);
+        }
+        constexpr std::int64_t kLimit = std::int64_t{1} << 61;
+        std::int64_t product = 0;
+        if (rateRaw >= kLimit || __builtin_mul_overflow(amountSatang, rateRaw, &product) ||
+            product >= kLimit || product <= -kLimit)
+            return ContainedSatang(amountSatang * kRawPerSatang, rateRaw);
+        // The estimate is off by at most one either way.
+        std::int64_t quotient = static_cast<std::int64_t>(static_cast<double>(product) * m_inverse);
+        std::int64_t remainder = product - quotient * m_divisor;
+        const std::int64_t below = remainder < 0;
+        quotient -= below;
+        remainder += below * m_divisor;
+        const std::int64_t above = remainder >= m_divisor;
+        quotient += above;
+        remainder -= above * m_divisor;
+        return RoundHalfEven(quotient, remainder, m_divisor);
+    }
+
+  private:
+    std::int64_t m_rate = 0;
+    std::int64_t m_divisor = 1000000;
+    double m_inverse = 1e-6;
+};
+
 // The running sums of one side, in satang; unsigned so that they wrap.
 struct SideSums {
     std::uint64_t Base = 0, WithoutVat = 0, Vat = 0, Contained = 0;
 
-    void Add(const TEntryRec& e)
+    void Add(const TEntryRec& e, ContainedAtRate& containedAtRate)
     {
         const std::int64_t amount = SatangOf(e.Amount);
         const std::int64_t rate = e.Rate.Raw();
@@ -68,7 +117,7 @@ struct SideSums {
             Vat += static_cast<std::uint64_t>(SatangOf(e.Vat));
         } else {
             // A negative rate has no VAT inside; its amount still counts as a base.
-            const std::int64_t contained = rate > 0 ? ContainedSatang(amount * kRawPerSatang, rate) : 0;
+            const std::int64_t contained = rate > 0 ? containedAtRate.Of(amount, rate) : 0;
             Base += static_cast<std::uint64_t>(amount - contained);
             Vat += static_cast<std::uint64_t>(contained);
             Contained += static_cast<std::uint64_t>(contained);
@@ -152,9 +201,13 @@ VatSummary SummariseVat(const TVrkObj& doc)
     MonthIndex index;
     for (TEntryKind kind : {ekRcp, ekPmt}) {
         const int count = doc.Count(kind);
-        for (int n = 1; n <= count; ++n) {
-            const TEntryRec& e = *doc.Entry(kind, n);
-            index.At(e.Year, e.Month).Sides[kind].Add(e);
+        if (count == 0)
+            continue;
+        ContainedAtRate containedAtRate;
+        const TEntryRec* entries = doc.Entry(kind, 1); // the list is contiguous
+        for (int i = 0; i < count; ++i) {
+            const TEntryRec& e = entries[i];
+            index.At(e.Year, e.Month).Sides[kind].Add(e, containedAtRate);
         }
     }
 

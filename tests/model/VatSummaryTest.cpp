@@ -133,6 +133,30 @@ INSTANTIATE_TEST_SUITE_P(
                           S(63'70))}),
     [](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
 
+struct SatangCase {
+    const char* name;
+    std::int64_t raw;
+    std::int64_t printedRaw;
+};
+
+class PrintedSatangTest : public testing::TestWithParam<SatangCase> {};
+
+TEST_P(PrintedSatangTest, RoundsHalfToEven)
+{
+    EXPECT_EQ(PrintedSatang(Currency::FromRaw(GetParam().raw)).Raw(), GetParam().printedRaw);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, PrintedSatangTest,
+    testing::Values(SatangCase{"whole", 12300, 12300}, SatangCase{"below", 49, 0},
+                    SatangCase{"above", 51, 100}, SatangCase{"halfDownToEven", 50, 0},
+                    SatangCase{"halfUpToEven", 150, 200}, SatangCase{"negativeHalfToZero", -50, 0},
+                    SatangCase{"negativeHalfToEven", -150, -200}, SatangCase{"negativeAbove", -151, -200},
+                    SatangCase{"largest", INT64_MAX, 9223372036854775800},
+                    SatangCase{"nearLargest", INT64_MAX - 99, 9223372036854775700},
+                    SatangCase{"smallest", INT64_MIN, -9223372036854775800}),
+    [](const testing::TestParamInfo<SatangCase>& info) { return std::string(info.param.name); });
+
 struct ContainedCase {
     const char* name;
     std::int64_t amountRaw;
