@@ -33,22 +33,22 @@ namespace vrk {
 
 namespace {
 
-const char* const kUsage =
-    "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
-    "        vrk --export-csv แฟ้ม.vx แฟ้ม.csv\n"
-    "        vrk --vat-summary แฟ้ม.vx แฟ้ม.csv|แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
-    "        vrk --help | --version\n"
-    "\n"
-    "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
-    "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
-    "  --export-csv IN OUT ส่งออกรายการทั้งหมดของแฟ้มข้อมูล IN เป็นแฟ้ม CSV ชื่อ OUT\n"
-    "                      (UTF-8 ตัวเลขไม่มีจุลภาค)\n"
-    "  --vat-summary IN OUT สรุปภาษีมูลค่าเพิ่มรายเดือนของแฟ้มข้อมูล IN ลงแฟ้ม OUT\n"
-    "                      เป็น CSV หรือ PDF ตามนามสกุลของ OUT\n"
-    "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
-    "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
-    "  --help              แสดงวิธีใช้นี้\n"
-    "  --version           แสดงรุ่นของโปรแกรม\n";
+const char* const kUsage = "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
+                           "        vrk --export-csv แฟ้ม.vx แฟ้ม.csv\n"
+                           "        vrk --vat-summary แฟ้ม.vx แฟ้ม.csv|แฟ้ม.pdf [--font ชื่อ] [--size ขนาด]\n"
+                           "        vrk --help | --version\n"
+                           "\n"
+                           "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
+                           "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
+                           "  --export-csv IN OUT ส่งออกรายการทั้งหมดของแฟ้มข้อมูล IN เป็นแฟ้ม CSV ชื่อ OUT\n"
+                           "                      (UTF-8 ตัวเลขไม่มีจุลภาค)\n"
+                           "  --vat-summary IN OUT\n"
+                           "                      สรุปภาษีมูลค่าเพิ่มรายเดือนของแฟ้มข้อมูล IN ลงแฟ้ม OUT\n"
+                           "                      เป็น CSV หรือ PDF ตามนามสกุลของ OUT\n"
+                           "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
+                           "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
+                           "  --help              แสดงวิธีใช้นี้\n"
+                           "  --version           แสดงรุ่นของโปรแกรม\n";
 
 struct PrintPdfRequest {
     QString In;
