@@ -57,7 +57,7 @@ std::int64_t ContainedSatang(std::int64_t amountRaw, std::int64_t rateRaw)
 {
     // In satang: A × R ÷ (100 + R) = amountRaw × rateRaw ÷ (100 × (1,000,000 + rateRaw)).
     // 64-bit arithmetic when it is enough (every ordinary entry), 128-bit otherwise.
-    constexpr std::int64_t kRateLimit = INT64_MAX / 100 - 1000000;
+    constexpr std::int64_t kRateLimit = INT64_MAX / 200 - 1000000; // the rest doubled still fits
     std::int64_t product = 0;
     if (rateRaw < kRateLimit && !__builtin_mul_overflow(amountRaw, rateRaw, &product) &&
         product > INT64_MIN / 2 && product < INT64_MAX / 2)
