@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 
+#include "platform/Printer.h"
 #include "print/VatSummaryWindow.h"
 
 #include <QAction>
@@ -69,6 +70,8 @@ TEST_F(VatSummaryWindowTest, CommandMenuShowsTheMonthsTheTotalAndTheTaxInWords)
     credit.Month = 2;
     TfrmChild* child = DocumentWith({SampleEntry(1, "ขาย", 100), SampleEntry(2, "ขาย", 200), credit},
                                     {SampleEntry(3, "ซื้อ", 100)});
+    // Printing then asks for a PDF file, as on a machine without a printer.
+    ASSERT_TRUE(NoPrinterInstalled(frmMain->Printer()));
     const QString pdf = TempPath("vat.pdf");
     const Shown shown = Open([child] { child->CommandAction("VatSummary1")->trigger(); }, pdf);
 
