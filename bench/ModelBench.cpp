@@ -1,6 +1,7 @@
 // The document on the largest file the format allows, each operation beside the
 // physical baseline it should stay close to.
 #include "MaxDocument.h"
+#include "model/VatSummary.h"
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +123,15 @@ void BM_CalcTotalsMax(benchmark::State& state)
         benchmark::DoNotOptimize(doc.CalcTotals());
 }
 BENCHMARK(BM_CalcTotalsMax)->Unit(benchmark::kMicrosecond);
+
+// The monthly VAT summary of the same document: at most 3 × BM_CalcTotalsMax.
+void BM_VatSummaryMax(benchmark::State& state)
+{
+    const TVrkObj doc = MakeMaxDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SummariseVat(doc));
+}
+BENCHMARK(BM_VatSummaryMax)->Unit(benchmark::kMicrosecond);
 
 void BM_SumRaw(benchmark::State& state)
 {

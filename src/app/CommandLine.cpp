@@ -3,10 +3,12 @@
 #include "docwin/DocumentMessages.h"
 #include "model/CsvExport.h"
 #include "model/FileAccess.h"
+#include "model/VatSummaryCsv.h"
 #include "model/VrkObj.h"
 #include "platform/Application.h"
 #include "platform/UiServices.h"
 #include "print/ReportJob.h"
+#include "print/VatSummaryJob.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,12 +35,16 @@ namespace {
 
 const char* const kUsage = "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
                            "        vrk --export-csv แฟ้ม.vx แฟ้ม.csv\n"
+                           "        vrk --vat-summary แฟ้ม.vx แฟ้ม.csv|แฟ้ม.pdf [--font ชื่อ] [--size ขนาด]\n"
                            "        vrk --help | --version\n"
                            "\n"
                            "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
                            "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
                            "  --export-csv IN OUT ส่งออกรายการทั้งหมดของแฟ้มข้อมูล IN เป็นแฟ้ม CSV ชื่อ OUT\n"
                            "                      (UTF-8 ตัวเลขไม่มีจุลภาค)\n"
+                           "  --vat-summary IN OUT\n"
+                           "                      สรุปภาษีมูลค่าเพิ่มรายเดือนของแฟ้มข้อมูล IN ลงแฟ้ม OUT\n"
+                           "                      เป็น CSV หรือ PDF ตามนามสกุลของ OUT\n"
                            "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
                            "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
                            "  --help              แสดงวิธีใช้นี้\n"
@@ -51,12 +57,22 @@ struct PrintPdfRequest {
     int PixelSize = 16;
 };
 
-enum class Action { Help, Version, PrintPdf, ExportCsv };
+enum class Action { Help, Version, PrintPdf, ExportCsv, VatSummary };
 
 struct Parsed {
     Action What = Action::Help;
     PrintPdfRequest Request;
 };
+
+bool IsPdfName(const QString& path)
+{
+    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+bool IsCsvName(const QString& path)
+{
+    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+}
 
 std::optional<Parsed> Parse(int argc, char** argv)
 {
@@ -64,6 +80,7 @@ std::optional<Parsed> Parse(int argc, char** argv)
     QStringList files;
     bool printPdf = false;
     bool exportCsv = false;
+    bool vatSummary = false;
     bool fontGiven = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -92,6 +109,10 @@ std::optional<Parsed> Parse(int argc, char** argv)
             if (exportCsv)
                 return std::nullopt;
             exportCsv = true;
+        } else if (arg == QLatin1String("--vat-summary")) {
+            if (vatSummary)
+                return std::nullopt;
+            vatSummary = true;
         } else if (arg == QLatin1String("--font")) {
             fontGiven = true;
             const std::optional<QString> face = value();
@@ -115,12 +136,15 @@ std::optional<Parsed> Parse(int argc, char** argv)
             files << arg;
         }
     }
-    // One command with its two files; a font only for the report.
-    if (printPdf == exportCsv || files.size() != 2 || (exportCsv && fontGiven))
+    // One command with its two files; a font only for a PDF.
+    if (int(printPdf) + int(exportCsv) + int(vatSummary) != 1 || files.size() != 2 ||
+        (exportCsv && fontGiven))
         return std::nullopt;
-    parsed.What = printPdf ? Action::PrintPdf : Action::ExportCsv;
+    parsed.What = printPdf ? Action::PrintPdf : exportCsv ? Action::ExportCsv : Action::VatSummary;
     parsed.Request.In = files[0];
     parsed.Request.Out = files[1];
+    if (vatSummary && !IsPdfName(files[1]) && (fontGiven || !IsCsvName(files[1])))
+        return std::nullopt;
     return parsed;
 }
 
@@ -158,7 +182,10 @@ bool EndsAsPdf(const QString& path)
     return file.read(8).contains("%%EOF");
 }
 
-int PrintPdf(const PrintPdfRequest& request)
+enum class Printed { Whole, FontTooLarge, Failed };
+
+// Prints into OUT through print(printer, doc, font, screenPpi) on an A4 PDF printer.
+template <class Print> int WritePdf(const PrintPdfRequest& request, Print&& print)
 {
     TVrkObj doc;
     if (const std::optional<QString> refusal = LoadDocument(request.In, doc)) {
@@ -193,12 +220,12 @@ int PrintPdf(const PrintPdfRequest& request)
     font.setPixelSize(request.PixelSize);
     const QScreen* screen = QGuiApplication::primaryScreen();
     const int screenPpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-    const ReportJob job = PrepareReport(printer, doc, ReportFont{font, Qt::black}, screenPpi);
-    if (job.Layout.LinesPerPage < 1) {
+    const Printed printed = print(printer, doc, ReportFont{font, Qt::black}, screenPpi);
+    if (printed == Printed::FontTooLarge) {
         PrintError(kFontTooLargeMessage);
         return 1;
     }
-    if (!PrintReportPages(printer, doc, job) || !EndsAsPdf(part.fileName())) {
+    if (printed != Printed::Whole || !EndsAsPdf(part.fileName())) {
         PrintError(QString::fromStdString(
             IoError("เขียนแฟ้ม", request.Out.toStdString(), "การพิมพ์ลงแฟ้ม PDF ไม่สำเร็จ").what()));
         return 1;
@@ -210,6 +237,29 @@ int PrintPdf(const PrintPdfRequest& request)
     }
     part.setAutoRemove(false);
     return 0;
+}
+
+int PrintPdf(const PrintPdfRequest& request)
+{
+    return WritePdf(request,
+                    [](QPrinter& printer, const TVrkObj& doc, const ReportFont& font, int screenPpi) {
+                        const ReportJob job = PrepareReport(printer, doc, font, screenPpi);
+                        if (job.Layout.LinesPerPage < 1)
+                            return Printed::FontTooLarge;
+                        return PrintReportPages(printer, doc, job) ? Printed::Whole : Printed::Failed;
+                    });
+}
+
+int VatSummaryPdf(const PrintPdfRequest& request)
+{
+    return WritePdf(
+        request, [](QPrinter& printer, const TVrkObj& doc, const ReportFont& font, int screenPpi) {
+            const VatSummary summary = SummariseVat(doc);
+            const VatSummaryJob job = PrepareVatSummary(printer, summary, font, screenPpi);
+            if (job.RowsPerPage < 1)
+                return Printed::FontTooLarge;
+            return PrintVatSummaryPages(printer, doc, summary, job) ? Printed::Whole : Printed::Failed;
+        });
 }
 
 // Runs a command; what it throws is told on the error stream, exit code 1.
@@ -233,6 +283,17 @@ int ExportCsv(const PrintPdfRequest& request)
         return 1;
     }
     WriteEntriesCsv(doc, Native(request.Out), request.Out.toStdString());
+    return 0;
+}
+
+int VatSummaryCsv(const PrintPdfRequest& request)
+{
+    TVrkObj doc;
+    if (const std::optional<QString> refusal = LoadDocument(request.In, doc)) {
+        PrintError(*refusal);
+        return 1;
+    }
+    WriteVatSummaryCsv(doc, Native(request.Out), request.Out.toStdString());
     return 0;
 }
 
@@ -260,11 +321,15 @@ int RunCommandLine(int argc, char** argv)
     }
     if (parsed->What == Action::ExportCsv)
         return Reported([&] { return ExportCsv(parsed->Request); });
+    if (parsed->What == Action::VatSummary && !IsPdfName(parsed->Request.Out))
+        return Reported([&] { return VatSummaryCsv(parsed->Request); });
     // No window is shown: without a display Qt's offscreen platform serves.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     TApplication app(argc, argv);
+    if (parsed->What == Action::VatSummary)
+        return Reported([&] { return VatSummaryPdf(parsed->Request); });
     return Reported([&] { return PrintPdf(parsed->Request); });
 }
 

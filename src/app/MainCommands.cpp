@@ -8,6 +8,7 @@
 #include "platform/Guard.h"
 #include "print/ReportCommands.h"
 #include "print/ReportJob.h"
+#include "print/VatSummaryWindow.h"
 
 namespace vrk {
 
@@ -81,6 +82,11 @@ void TfrmMain::spbEditClick()
 void TfrmMain::spbDeleteClick()
 {
     RunEntryCommand(ActiveChild(), EntryCommand::Delete);
+}
+
+void TfrmMain::spbVatSummaryClick()
+{
+    Guarded([this] { ShowVatSummary(ActiveChild(), Printer(), CurrentReportFont(), this); });
 }
 
 void TfrmMain::Content1Click()

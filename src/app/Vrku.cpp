@@ -57,9 +57,10 @@ const ToolButtonSpec kToolButtons[] = {
     {352, "spbInsert", "insert", "แทรก", &TfrmMain::spbInsertClick},
     {376, "spbEdit", "edit", "แก้ไข", &TfrmMain::spbEditClick},
     {400, "spbDelete", "delete", "ลบ", &TfrmMain::spbDeleteClick},
+    {436, "spbVatSummary", "vatsummary", "สรุปภาษีมูลค่าเพิ่ม", &TfrmMain::spbVatSummaryClick},
 };
 
-const int kSeparatorsX[] = {80, 164, 200, 260, 320};
+const int kSeparatorsX[] = {80, 164, 200, 260, 320, 428};
 const std::array<int, 5> kPanelWidths = {40, 70, 50, 70, 50};
 
 QFrame* Line(QWidget* parent, QFrame::Shape shape)
@@ -301,7 +302,7 @@ void TfrmMain::ConnectCommandMenu(TfrmChild* child)
     const std::pair<const char*, void (TfrmMain::*)()> commands[] = {
         {"Add1", &TfrmMain::spbAddClick},       {"Insert1", &TfrmMain::spbInsertClick},
         {"Edit1", &TfrmMain::spbEditClick},     {"Delete1", &TfrmMain::spbDeleteClick},
-        {"Option1", &TfrmMain::spbOptionClick},
+        {"Option1", &TfrmMain::spbOptionClick}, {"VatSummary1", &TfrmMain::spbVatSummaryClick},
     };
     for (const auto& [name, handler] : commands)
         connect(child->CommandAction(name), &QAction::triggered, this, handler);

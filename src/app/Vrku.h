@@ -85,6 +85,7 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     void spbInsertClick();
     void spbEditClick();
     void spbDeleteClick();
+    void spbVatSummaryClick();
     void Content1Click();
     void About1Click();
 

@@ -3,6 +3,7 @@
 #include "docwin/DiskChange.h"
 #include "docwin/DocumentChanges.h"
 #include "docwin/DocumentMessages.h"
+#include "docwin/TotalsStrip.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
 #include "platform/Guard.h"
@@ -70,6 +71,8 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     PageCtrl->setObjectName("PageCtrl");
     PageCtrl->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(PageCtrl, 1);
+    Totals = new TTotalsStrip(this);
+    layout->addWidget(Totals);
 
     auto makeTab = [this](const char* name, const QString& caption, TDrawGrid*& grid, const char* gridName) {
         auto* tab = new QWidget(PageCtrl);
@@ -119,6 +122,7 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     add("Delete1", "&ลบ ...");
     Command1->addSeparator();
     add("Option1", "กำหนดหัวกระดาษ");
+    add("VatSummary1", "สรุปภาษีมูลค่าเพิ่ม");
 
     m_undo = new QUndoStack(this);
     connect(m_undo, &QUndoStack::indexChanged, this, [this] {
@@ -126,6 +130,7 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
         ShowCaption();
     });
 
+    Totals->Show(Doc, ekRcp, dgdRcp);
     resize(624, 380);
 }
 
@@ -205,6 +210,7 @@ void TfrmChild::ShowDocument()
         grid->Repaint();
         WritePositionText(kind);
     }
+    Totals->Show(Doc, ActiveKind(), Grid(ActiveKind()));
 }
 
 void TfrmChild::ListChanged(TEntryKind kind, ListChange change)
@@ -228,6 +234,7 @@ void TfrmChild::ListChanged(TEntryKind kind, ListChange change)
     grid.Repaint();
     if (change != ListChange::Replaced)
         WritePositionText(kind);
+    Totals->Show(Doc, ActiveKind(), Grid(ActiveKind()));
 }
 
 void TfrmChild::ShowListAt(TEntryKind kind, int current)
@@ -241,6 +248,7 @@ void TfrmChild::ShowListAt(TEntryKind kind, int current)
         grid.SetCursor(grid.Col(), grid.Tag);
     grid.Repaint();
     WritePositionText(kind);
+    Totals->Show(Doc, kind, &grid);
 }
 
 void TfrmChild::Record(QUndoCommand* change)
@@ -352,6 +360,7 @@ void TfrmChild::PageCtrlChange()
 {
     setFocusProxy(Grid(ActiveKind()));
     Grid(ActiveKind())->setFocus();
+    Totals->Show(Doc, ActiveKind(), Grid(ActiveKind()));
 }
 
 bool TfrmChild::eventFilter(QObject* watched, QEvent* event)

@@ -13,6 +13,7 @@ class QTabWidget;
 namespace vrk {
 
 class TDrawGrid;
+class TTotalsStrip;
 
 // What a document window needs of the frame that holds it.
 class DocumentHost {
@@ -49,6 +50,7 @@ class TfrmChild final : public QWidget {
     QWidget* tabPmt = nullptr;
     TDrawGrid* dgdRcp = nullptr;
     TDrawGrid* dgdPmt = nullptr;
+    TTotalsStrip* Totals = nullptr; // the totals of the list shown
     QMenu* Command1 = nullptr;
     // The Command menu's items, by name ("Add1", "Insert1", "Edit1", "Delete1", "Option1").
     QAction* CommandAction(const char* name) const;

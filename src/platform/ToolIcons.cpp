@@ -173,6 +173,15 @@ void Draw(QPainter& p, const QString& name)
         p.setPen(QPen(kRed, 3, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(6, 6), QPointF(18, 18));
         p.drawLine(QPointF(18, 6), QPointF(6, 18));
+    } else if (name == "vatsummary") {
+        // A return sheet: ruled lines of figures above a red per cent sign.
+        Page(p, QRectF(3.5, 1.5, 15, 20));
+        Lines(p, 6, 16, 5.5, 3);
+        p.setPen(QPen(kRed, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(8.5, 14), 1.6, 1.6);
+        p.drawEllipse(QPointF(14.5, 19), 1.6, 1.6);
+        p.drawLine(QPointF(15.5, 13), QPointF(7.5, 20));
     }
 }
 

@@ -1,0 +1,112 @@
+#include "support/AppFixture.h"
+#include "support/ModalDriver.h"
+
+#include "platform/Printer.h"
+#include "print/VatSummaryWindow.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace vrk {
+namespace {
+
+using testing_support::AppFixture;
+using testing_support::SampleEntry;
+
+// What the summary window showed, read while it was open.
+struct Shown {
+    QStringList Months;
+    QStringList TotalRow;
+    bool NegativeRed = false;
+    bool ToPayVisible = false;
+    QString ToPay;
+    bool ExcessVisible = false;
+    QString Excess;
+};
+
+class VatSummaryWindowTest : public AppFixture {
+  protected:
+    // Runs the command by trigger() and reads the window; printPdf names a PDF
+    // to print into before it closes.
+    Shown Open(const std::function<void()>& trigger, const QString& printPdf = {})
+    {
+        Shown shown;
+        ModalDriver driver([&](QWidget* modal) {
+            auto* window = qobject_cast<TfrmVatSummary*>(modal);
+            ASSERT_NE(window, nullptr);
+            QTableWidget* grid = window->grdSummary;
+            const int last = grid->rowCount() - 1;
+            for (int r = 0; r < last; ++r)
+                shown.Months << grid->item(r, 0)->text();
+            for (int c = 0; c < grid->columnCount(); ++c) {
+                shown.TotalRow << grid->item(last, c)->text();
+                EXPECT_EQ(grid->item(last, c)->textAlignment() & Qt::AlignRight, c == 0 ? 0 : Qt::AlignRight);
+            }
+            shown.NegativeRed = grid->item(0, 1)->foreground().color() == QColor(255, 0, 0);
+            shown.ToPayVisible = !window->lblToPay->isHidden();
+            shown.ToPay = window->lblToPay->text();
+            shown.ExcessVisible = !window->lblExcess->isHidden();
+            shown.Excess = window->lblExcess->text();
+            if (!printPdf.isEmpty()) {
+                m_ui.QueuePdfName(printPdf);
+                window->btnPrint->click();
+            }
+            window->btnClose->click();
+        });
+        trigger();
+        EXPECT_TRUE(driver.Ran());
+        return shown;
+    }
+};
+
+TEST_F(VatSummaryWindowTest, CommandMenuShowsTheMonthsTheTotalAndTheTaxInWords)
+{
+    // February: a credit note only (negative sales). March: 300 of sales, 100 of purchases at 7 %.
+    TEntryRec credit = SampleEntry(5, "รับคืนสินค้า", -50);
+    credit.Month = 2;
+    TfrmChild* child = DocumentWith({SampleEntry(1, "ขาย", 100), SampleEntry(2, "ขาย", 200), credit},
+                                    {SampleEntry(3, "ซื้อ", 100)});
+    // Printing then asks for a PDF file, as on a machine without a printer.
+    ASSERT_TRUE(NoPrinterInstalled(frmMain->Printer()));
+    const QString pdf = TempPath("vat.pdf");
+    const Shown shown = Open([child] { child->CommandAction("VatSummary1")->trigger(); }, pdf);
+
+    EXPECT_EQ(shown.Months, (QStringList{"02/2543", "03/2543"}));
+    EXPECT_EQ(shown.TotalRow, (QStringList{"รวม", "250.00", "0.00", "17.50", "0.00", "100.00", "0.00", "7.00",
+                                           "0.00", "14.00", "3.50"}));
+    EXPECT_TRUE(shown.NegativeRed);
+    EXPECT_TRUE(shown.ToPayVisible);
+    EXPECT_EQ(shown.ToPay, "ภาษีที่ต้องชำระ 14.00 บาท (สิบสี่บาทถ้วน)");
+    EXPECT_TRUE(shown.ExcessVisible);
+    EXPECT_EQ(shown.Excess, "ภาษีที่ชำระเกิน 3.50 บาท (สามบาทห้าสิบสตางค์)");
+
+    QFile printed(pdf);
+    ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(printed.read(5) == "%PDF-");
+    EXPECT_EQ(child->Doc.CountRcp(), 3);
+    EXPECT_FALSE(child->Doc.Modified());
+}
+
+TEST_F(VatSummaryWindowTest, ToolButtonOpensItAndBeepsWithoutADocument)
+{
+    QToolButton* button = frmMain->ToolButton("spbVatSummary");
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->toolTip(), "สรุปภาษีมูลค่าเพิ่ม");
+    EXPECT_FALSE(button->icon().isNull());
+
+    button->click();
+    EXPECT_EQ(m_ui.BeepCount(), 1);
+
+    DocumentWith({}, {});
+    const Shown shown = Open([button] { button->click(); });
+    EXPECT_TRUE(shown.Months.isEmpty());
+    EXPECT_EQ(shown.ToPay, "ภาษีที่ต้องชำระ 0.00 บาท (ศูนย์บาทถ้วน)");
+    EXPECT_FALSE(shown.ExcessVisible);
+}
+
+} // namespace
+} // namespace vrk
