@@ -134,7 +134,12 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     resize(624, 380);
 }
 
-TfrmChild::~TfrmChild() = default;
+TfrmChild::~TfrmChild()
+{
+    // The history goes with the window's children, after this part of the
+    // window is gone: it must not report its last index change to it.
+    m_undo->disconnect(this);
+}
 
 QAction* TfrmChild::CommandAction(const char* name) const
 {
