@@ -64,12 +64,7 @@ void AppendNumber(std::string& out, std::uint64_t number)
 std::string BahtText(Currency value)
 {
     const std::int64_t raw = value.Raw();
-    const std::uint64_t magnitude =
-        raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
-    std::uint64_t cents = magnitude / 100;
-    const std::uint64_t rest = magnitude % 100;
-    if (rest > 50 || (rest == 50 && (cents & 1) != 0))
-        ++cents;
+    const std::uint64_t cents = SatangMagnitude(value);
     const std::uint64_t baht = cents / 100;
     const auto satang = static_cast<std::uint32_t>(cents % 100);
 

@@ -54,4 +54,18 @@ static_assert(sizeof(Currency) == 8);
 static_assert(alignof(Currency) == 1);
 static_assert(std::is_trivial_v<Currency>);
 
+// The size of a value in whole satang, halves to even; computed without sign
+// so that the most negative value has one too.
+constexpr std::uint64_t SatangMagnitude(Currency value)
+{
+    const std::int64_t raw = value.Raw();
+    const std::uint64_t magnitude =
+        raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    std::uint64_t satang = magnitude / 100;
+    const std::uint64_t rest = magnitude % 100;
+    if (rest > 50 || (rest == 50 && (satang & 1) != 0))
+        ++satang;
+    return satang;
+}
+
 } // namespace vrk

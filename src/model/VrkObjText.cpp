@@ -9,13 +9,7 @@ namespace vrk {
 std::string FormatAmount(Currency value)
 {
     const std::int64_t raw = value.Raw();
-    // Magnitude in unsigned arithmetic, so the most negative value has one too.
-    const std::uint64_t magnitude =
-        raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
-    std::uint64_t cents = magnitude / 100;
-    const std::uint64_t rest = magnitude % 100;
-    if (rest > 50 || (rest == 50 && (cents & 1) != 0))
-        ++cents;
+    const std::uint64_t cents = SatangMagnitude(value);
 
     // Built right to left: two decimals, the point, then digits grouped in threes.
     char buffer[40];

@@ -11,11 +11,6 @@
 
 namespace vrk {
 
-namespace {
-
-// The same face, style and point size as on the screen. A font sized in
-// pixels is turned into points at the screen's pixels per inch, so that the
-// printer's own resolution scales it to paper.
 QFont PrinterFontOf(const QFont& screenFont, int screenPpi)
 {
     QFont font = screenFont;
@@ -23,8 +18,6 @@ QFont PrinterFontOf(const QFont& screenFont, int screenPpi)
         font.setPointSizeF(font.pixelSize() * 72.0 / screenPpi);
     return font;
 }
-
-} // namespace
 
 ReportJob PrepareReport(QPrinter& qprinter, const TVrkObj& doc, const ReportFont& reportFont, int screenPpi)
 {
@@ -40,26 +33,22 @@ ReportJob PrepareReport(QPrinter& qprinter, const TVrkObj& doc, const ReportFont
                      ReportFont{PrinterFontOf(font, screenPpi), reportFont.Color}};
 }
 
-bool PrintReportPages(QPrinter& qprinter, const TVrkObj& doc, const ReportJob& job)
+bool PrintPagesWith(QPrinter& qprinter, const ReportFont& printerFont, int pageCount, const PageDrawer& draw)
 {
-    const TReportLayout& layout = job.Layout;
-    if (layout.LinesPerPage < 1)
-        return false;
     TPrinter printer(qprinter);
     try {
         if (!printer.BeginDoc())
             return false;
         QPainter& painter = printer.Canvas();
         painter.setBrush(Qt::NoBrush);
-        painter.setFont(job.PrinterFont.Font);
-        PainterCanvas canvas(painter, job.PrinterFont.Color);
-        const ReportMedium medium = PaperMedium(layout);
+        painter.setFont(printerFont.Font);
+        PainterCanvas canvas(painter, printerFont.Color);
         bool sheetsOk = true;
-        if (layout.PageCount == 0)
-            DrawPage(canvas, medium, doc, layout.LinesPerPage, 0, 0);
-        for (int page = 1; page <= layout.PageCount && sheetsOk; ++page) {
-            DrawPage(canvas, medium, doc, layout.LinesPerPage, page, layout.PageCount);
-            if (page < layout.PageCount)
+        if (pageCount == 0)
+            draw(canvas, painter, printer, 0);
+        for (int page = 1; page <= pageCount && sheetsOk; ++page) {
+            draw(canvas, painter, printer, page);
+            if (page < pageCount)
                 sheetsOk = printer.NewPage();
         }
         if (sheetsOk && printer.EndDoc())
@@ -69,6 +58,18 @@ bool PrintReportPages(QPrinter& qprinter, const TVrkObj& doc, const ReportJob& j
     }
     printer.Abort();
     return false;
+}
+
+bool PrintReportPages(QPrinter& qprinter, const TVrkObj& doc, const ReportJob& job)
+{
+    const TReportLayout& layout = job.Layout;
+    if (layout.LinesPerPage < 1)
+        return false;
+    const ReportMedium medium = PaperMedium(layout);
+    return PrintPagesWith(qprinter, job.PrinterFont, layout.PageCount,
+                          [&](ReportCanvas& canvas, QPainter&, TPrinter&, int page) {
+                              DrawPage(canvas, medium, doc, layout.LinesPerPage, page, layout.PageCount);
+                          });
 }
 
 } // namespace vrk

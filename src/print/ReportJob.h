@@ -3,10 +3,15 @@
 #include "platform/UiServices.h"
 #include "print/Layout.h"
 
+#include <functional>
+
+class QPainter;
 class QPrinter;
 
 namespace vrk {
 
+class ReportCanvas;
+class TPrinter;
 class TVrkObj;
 
 // Print and Preview refuse a report font too large for any entry line.
@@ -29,5 +34,17 @@ ReportJob PrepareReport(QPrinter& printer, const TVrkObj& doc, const ReportFont&
 // Prints every page of the report (the one page of an empty report too).
 // False when the job failed; it is then thrown away (a PDF file is removed).
 bool PrintReportPages(QPrinter& printer, const TVrkObj& doc, const ReportJob& job);
+
+// A screen font as the printer draws it: a size in pixels becomes points at
+// the screen's pixels per inch, so that paper shows it as large as the screen.
+QFont PrinterFontOf(const QFont& screenFont, int screenPpi);
+
+// Draws one page of a printed job on the canvas.
+using PageDrawer = std::function<void(ReportCanvas& canvas, QPainter& painter, TPrinter& printer, int page)>;
+
+// Prints pages 1..pageCount (the one page 0 when pageCount is 0) in the
+// printer font. False when the job failed; it is then thrown away (a PDF
+// file is removed).
+bool PrintPagesWith(QPrinter& qprinter, const ReportFont& printerFont, int pageCount, const PageDrawer& draw);
 
 } // namespace vrk

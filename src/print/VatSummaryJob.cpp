@@ -3,6 +3,7 @@
 #include "platform/FontFaces.h"
 #include "platform/Printer.h"
 #include "print/PainterCanvas.h"
+#include "print/ReportJob.h"
 #include "print/VatSummaryPage.h"
 
 #include <QFontMetrics>
@@ -12,26 +13,12 @@
 
 namespace vrk {
 
-namespace {
-
-// A font sized in pixels becomes points at the screen's resolution, so that
-// paper shows it as large as the screen does.
-QFont InPoints(const QFont& screenFont, int screenPpi)
-{
-    QFont font = screenFont;
-    if (font.pixelSize() > 0 && screenPpi > 0)
-        font.setPointSizeF(font.pixelSize() * 72.0 / screenPpi);
-    return font;
-}
-
-} // namespace
-
 VatSummaryJob PrepareVatSummary(QPrinter& qprinter, const VatSummary& summary, const ReportFont& reportFont,
                                 int screenPpi)
 {
     TPrinter printer(qprinter);
     printer.SetLandscape();
-    const QFont font = InPoints(StandInFont(reportFont.Font), screenPpi);
+    const QFont font = PrinterFontOf(StandInFont(reportFont.Font), screenPpi);
     const int lineHeight = QFontMetrics(font, &qprinter).height();
     VatSummaryJob job{ReportFont{font, reportFont.Color}, VatRowsPerPage(printer.PageHeight(), lineHeight),
                       0};
@@ -44,28 +31,12 @@ bool PrintVatSummaryPages(QPrinter& qprinter, const TVrkObj& doc, const VatSumma
 {
     if (job.RowsPerPage < 1)
         return false;
-    TPrinter printer(qprinter);
-    try {
-        if (!printer.BeginDoc())
-            return false;
-        QPainter& painter = printer.Canvas();
-        painter.setBrush(Qt::NoBrush);
-        painter.setFont(job.PrinterFont.Font);
-        PainterCanvas canvas(painter, job.PrinterFont.Color);
-        const VatSummaryMedium medium{0, 0, printer.PageWidth(), painter.fontMetrics().height(), 4, true};
-        bool sheetsOk = true;
-        for (int page = 1; page <= job.PageCount && sheetsOk; ++page) {
+    return PrintPagesWith(
+        qprinter, job.PrinterFont, job.PageCount,
+        [&](ReportCanvas& canvas, QPainter& painter, TPrinter& printer, int page) {
+            const VatSummaryMedium medium{0, 0, printer.PageWidth(), painter.fontMetrics().height(), 4, true};
             DrawVatSummaryPage(canvas, medium, doc, summary, job.RowsPerPage, page, job.PageCount);
-            if (page < job.PageCount)
-                sheetsOk = printer.NewPage();
-        }
-        if (sheetsOk && printer.EndDoc())
-            return true;
-    } catch (...) {
-        // The job is thrown away; the caller tells the user.
-    }
-    printer.Abort();
-    return false;
+        });
 }
 
 std::vector<QImage> VatSummaryPreviewPages(const TVrkObj& doc, const VatSummary& summary,

@@ -1,6 +1,8 @@
 // vrk --print-pdf, --export-csv, --help and --version, run as a user runs
 // them: the real program in a child process, its PDF read back with poppler's
 // tools and its CSV with Python's csv module.
+#include "support/ChildProgram.h"
+
 #include "model/CsvExport.h"
 #include "model/Records.h"
 #include "model/VrkObj.h"
@@ -26,21 +28,9 @@
 namespace vrk {
 namespace {
 
-struct Outcome {
-    int Exit = -1;
-    QString Out;
-    QString Err;
-};
-
-Outcome Program(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    EXPECT_TRUE(process.waitForFinished(240000)) << program.toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
+using testing_support::Normalised;
+using testing_support::Outcome;
+using testing_support::Program;
 
 Outcome Vrk(const QStringList& args)
 {
@@ -77,21 +67,6 @@ TVrkObj MonthInMillions()
                                  a, v, a + v, Currency::FromUnits(7), included));
     }
     return doc;
-}
-
-// NFKC, and the marks of each letter in code point order: the PDF gives
-// "น้ำ" back with the nikhahit of sara am before the tone mark, as it is drawn.
-QString Normalised(const QString& text)
-{
-    QString s = text.normalized(QString::NormalizationForm_KC);
-    for (qsizetype i = 0; i < s.size();) {
-        qsizetype j = i;
-        while (j < s.size() && s[j].isMark())
-            ++j;
-        std::sort(s.begin() + i, s.begin() + j);
-        i = j == i ? i + 1 : j;
-    }
-    return s;
 }
 
 struct Word {

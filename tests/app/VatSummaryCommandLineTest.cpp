@@ -1,5 +1,7 @@
 // vrk --vat-summary, run as a user runs it: the real program in a child
 // process, its CSV read back byte for byte and its PDF through poppler.
+#include "support/ChildProgram.h"
+
 #include "model/Records.h"
 #include "model/Vat.h"
 #include "model/VrkObj.h"
@@ -16,36 +18,9 @@
 namespace vrk {
 namespace {
 
-struct Finished {
-    int Exit = -1;
-    QString Out;
-    QString Err;
-};
-
-Finished Start(const QString& program, const QStringList& args)
-{
-    QProcess process;
-    process.start(program, args);
-    EXPECT_TRUE(process.waitForFinished(240000)) << program.toStdString();
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromUtf8(process.readAllStandardOutput()),
-            QString::fromUtf8(process.readAllStandardError())};
-}
-
-// Text as poppler gives it back: compatibility forms (SARA AM) folded and the
-// marks above and below a letter in one order.
-QString Normalised(const QString& text)
-{
-    QString s = text.normalized(QString::NormalizationForm_KC);
-    for (qsizetype i = 0; i < s.size();) {
-        qsizetype j = i;
-        while (j < s.size() && s[j].isMark())
-            ++j;
-        std::sort(s.begin() + i, s.begin() + j);
-        i = j == i ? i + 1 : j;
-    }
-    return s;
-}
+using testing_support::Normalised;
+using testing_support::Outcome;
+using testing_support::Program;
 
 TEntryRec Entry(int day, int month, std::int64_t satang, bool included)
 {
@@ -77,7 +52,7 @@ class VatSummaryCommandLineTest : public ::testing::Test {
 TEST_F(VatSummaryCommandLineTest, CsvHasOneRowPerMonthThenTheTotal)
 {
     const QString out = Path("vat.csv");
-    const Finished run = Start(QStringLiteral(VRK_BINARY), {"--vat-summary", SavedDocument(), out});
+    const Outcome run = Program(QStringLiteral(VRK_BINARY), {"--vat-summary", SavedDocument(), out});
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -95,13 +70,13 @@ TEST_F(VatSummaryCommandLineTest, CsvHasOneRowPerMonthThenTheTotal)
 TEST_F(VatSummaryCommandLineTest, PdfIsALandscapePageWithTheTaxToPayInWords)
 {
     const QString out = Path("vat.pdf");
-    const Finished run = Start(QStringLiteral(VRK_BINARY), {"--vat-summary", SavedDocument(), out});
+    const Outcome run = Program(QStringLiteral(VRK_BINARY), {"--vat-summary", SavedDocument(), out});
     ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
-    const Finished info = Start(QStringLiteral("pdfinfo"), {out});
+    const Outcome info = Program(QStringLiteral("pdfinfo"), {out});
     EXPECT_TRUE(info.Out.contains(QStringLiteral("Pages:           1"))) << info.Out.toStdString();
     EXPECT_TRUE(info.Out.contains(QStringLiteral("842 x 595 pts (A4)"))) << info.Out.toStdString();
     const QString text = Normalised(
-        Start(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), out, QStringLiteral("-")}).Out);
+        Program(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), out, QStringLiteral("-")}).Out);
     for (const char* shown : {"ร้านสมใจพาณิชย์", "สรุปภาษีมูลค่าเพิ่ม", "05/2567", "30,357.69", "11,552.99",
                               "18,874.70", "หนึ่งหมื่นแปดพันแปดร้อยเจ็ดสิบสี่บาทเจ็ดสิบสตางค์"})
         EXPECT_TRUE(text.contains(Normalised(QString::fromUtf8(shown)))) << shown;
@@ -132,7 +107,7 @@ TEST_F(VatSummaryCommandLineTest, ErrorsAsForThePrintedReport)
         {"with another command", {"--vat-summary", "--export-csv", shop, Path("a.csv")}, 2, "วิธีใช้"},
     };
     for (const Case& c : cases) {
-        const Finished run = Start(QStringLiteral(VRK_BINARY), c.Args);
+        const Outcome run = Program(QStringLiteral(VRK_BINARY), c.Args);
         EXPECT_EQ(run.Exit, c.Exit) << c.Name;
         EXPECT_TRUE(run.Err.contains(QString::fromUtf8(c.Says))) << c.Name << ": " << run.Err.toStdString();
     }
