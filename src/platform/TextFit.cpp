@@ -70,6 +70,51 @@ void DrawFittedText(QPainter& painter, const QRect& r, int alignment, const QStr
 FittedTextDrawer::FittedTextDrawer() = default;
 FittedTextDrawer::~FittedTextDrawer() = default;
 
+std::unique_ptr<QTextLayout> LayOutLine(const QFont& font, const QString& text)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    if (line.isValid()) {
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+    }
+    layout->endLayout();
+    return layout;
+}
+
+TextPlacement PlaceText(const QRect& r, int alignment, double width, double height)
+{
+    const TextFit fit = FitFor(width, r.width());
+    // Condensed about the cell's left edge and vertical centre, so that the
+    // alignment still places the text against the right edge or in the middle.
+    QRectF cell(r);
+    QPointF pivot(0, 0);
+    if (fit.Horizontal != 1.0) {
+        pivot = QPointF(cell.left(), cell.center().y());
+        const double w = cell.width() / fit.Horizontal;
+        const double h = cell.height() / fit.Vertical;
+        cell = QRectF(0, -h / 2, w, h);
+    }
+    double x = 0;
+    if (alignment & Qt::AlignRight)
+        x = cell.width() - width;
+    else if (alignment & Qt::AlignHCenter)
+        x = (cell.width() - width) / 2;
+    double y = 0;
+    if (alignment & Qt::AlignBottom)
+        y = cell.height() - height;
+    else if (alignment & Qt::AlignVCenter)
+        y = (cell.height() - height) / 2;
+    const QPointF at(cell.x() + x, cell.y() + y);
+    return {pivot + QPointF(at.x() * fit.Horizontal, at.y() * fit.Vertical), fit.Horizontal, fit.Vertical};
+}
+
 const QTextLayout& FittedTextDrawer::LayoutOf(const QFont& font, const QString& text)
 {
     if (!(font == m_font) || m_layouts.size() >= kMaxLayouts) {
@@ -77,22 +122,8 @@ const QTextLayout& FittedTextDrawer::LayoutOf(const QFont& font, const QString& 
         m_font = font;
     }
     std::unique_ptr<QTextLayout>& layout = m_layouts[text];
-    if (!layout) {
-        // As drawText lays out one line: no wrapping, trailing spaces counted.
-        layout = std::make_unique<QTextLayout>(text, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setFlags(QTextOption::IncludeTrailingSpaces);
-        layout->setTextOption(option);
-        layout->setCacheEnabled(true);
-        layout->beginLayout();
-        QTextLine line = layout->createLine();
-        if (line.isValid()) {
-            line.setLineWidth(0x01000000);
-            line.setPosition(QPointF(0, 0));
-        }
-        layout->endLayout();
-    }
+    if (!layout)
+        layout = LayOutLine(font, text);
     return *layout;
 }
 
@@ -104,22 +135,18 @@ void FittedTextDrawer::Draw(QPainter& painter, const QRect& r, int alignment, co
     if (layout.lineCount() < 1)
         return;
     const QTextLine line = layout.lineAt(0);
-    const double width = line.horizontalAdvance();
     // Not line.height(): that is rounded up to whole pixels, drawText's is not.
-    const double height = line.ascent() + line.descent();
-    DrawScaled(painter, r, FitFor(width, r.width()), [&](const QRectF& cell) {
-        double x = 0;
-        if (alignment & Qt::AlignRight)
-            x = cell.width() - width;
-        else if (alignment & Qt::AlignHCenter)
-            x = (cell.width() - width) / 2;
-        double y = 0;
-        if (alignment & Qt::AlignBottom)
-            y = cell.height() - height;
-        else if (alignment & Qt::AlignVCenter)
-            y = (cell.height() - height) / 2;
-        line.draw(&painter, QPointF(cell.x() + x, cell.y() + y));
-    });
+    const TextPlacement place =
+        PlaceText(r, alignment, line.horizontalAdvance(), line.ascent() + line.descent());
+    if (place.ScaleX == 1.0 && place.ScaleY == 1.0) {
+        line.draw(&painter, place.Origin);
+        return;
+    }
+    painter.save();
+    painter.translate(place.Origin);
+    painter.scale(place.ScaleX, place.ScaleY);
+    line.draw(&painter, QPointF(0, 0));
+    painter.restore();
 }
 
 } // namespace vrk

@@ -5,6 +5,7 @@
 #include "platform/Printer.h"
 #include "print/PainterCanvas.h"
 #include "print/ReportPage.h"
+#include "print/ReportPdf.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -65,6 +66,9 @@ bool PrintReportPages(QPrinter& qprinter, const TVrkObj& doc, const ReportJob& j
     const TReportLayout& layout = job.Layout;
     if (layout.LinesPerPage < 1)
         return false;
+    // A PDF file is written by our own writer where it can.
+    if (const ReportPdf pdf = WriteReportPdf(qprinter, doc, job); pdf != ReportPdf::NotOurs)
+        return pdf == ReportPdf::Written;
     const ReportMedium medium = PaperMedium(layout);
     return PrintPagesWith(qprinter, job.PrinterFont, layout.PageCount,
                           [&](ReportCanvas& canvas, QPainter&, TPrinter&, int page) {

@@ -1,0 +1,181 @@
+#include "print/PdfFile.h"
+
+#include <zlib.h>
+
+#include <cstring>
+
+namespace vrk {
+namespace {
+
+// Pages waiting to be compressed, at most: enough to keep the thread busy.
+constexpr std::size_t kQueued = 4;
+// zlib's fastest level: the pages repeat their operators, so it packs them
+// nearly as tight as the default level in a third of the time.
+constexpr int kLevel = 1;
+
+// Object numbers of page k (0-based): its content stream, then the page.
+int ContentObject(int k)
+{
+    return 5 + 2 * k;
+}
+
+} // namespace
+
+PdfFile::PdfFile(double widthPt, double heightPt)
+{
+    char box[96];
+    std::snprintf(box, sizeof box, "[0 0 %.6g %.6g]", widthPt, heightPt);
+    m_mediaBox = box;
+    m_offsets.resize(5, 0);
+}
+
+PdfFile::~PdfFile()
+{
+    EndPages();
+    if (m_file)
+        std::fclose(m_file);
+}
+
+bool PdfFile::Open(const std::string& path)
+{
+    m_file = std::fopen(path.c_str(), "wb");
+    if (!m_file)
+        return false;
+    std::setvbuf(m_file, nullptr, _IOFBF, 1 << 20);
+    Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    m_writer = std::thread([this] { WritePages(); });
+    return true;
+}
+
+void PdfFile::Write(const char* data, std::size_t size)
+{
+    if (m_failed || !m_file)
+        return;
+    if (std::fwrite(data, 1, size, m_file) != size)
+        m_failed = true;
+    m_offset += static_cast<long long>(size);
+}
+
+void PdfFile::BeginObject(int number)
+{
+    if (static_cast<std::size_t>(number) >= m_offsets.size())
+        m_offsets.resize(static_cast<std::size_t>(number) + 1, 0);
+    m_offsets[static_cast<std::size_t>(number)] = m_offset;
+    Write(std::to_string(number) + " 0 obj\n");
+}
+
+std::string PdfFile::Compressed(const char* data, std::size_t size)
+{
+    std::string out(compressBound(static_cast<uLong>(size)), '\0');
+    uLongf length = static_cast<uLongf>(out.size());
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &length, reinterpret_cast<const Bytef*>(data),
+                  static_cast<uLong>(size), kLevel) != Z_OK)
+        throw std::bad_alloc();
+    out.resize(length);
+    return out;
+}
+
+void PdfFile::AddPage(std::string content)
+{
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_queue.size() < kQueued; });
+    m_queue.push_back(std::move(content));
+    ++m_pageCount;
+    m_changed.notify_all();
+}
+
+void PdfFile::WritePages()
+{
+    for (int k = 0;; ++k) {
+        std::string content;
+        {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return !m_queue.empty() || m_ending; });
+            if (m_queue.empty())
+                return;
+            content = std::move(m_queue.front());
+            m_queue.pop_front();
+            m_changed.notify_all();
+        }
+        try {
+            const std::string packed = Compressed(content.data(), content.size());
+            BeginObject(ContentObject(k));
+            Write("<</Length " + std::to_string(packed.size()) + "/Filter/FlateDecode>>stream\n");
+            Write(packed);
+            Write("\nendstream\nendobj\n");
+            BeginObject(ContentObject(k) + 1);
+            Write("<</Type/Page/Parent 2 0 R/Resources 3 0 R/MediaBox" + m_mediaBox + "/Contents " +
+                  std::to_string(ContentObject(k)) + " 0 R>>\nendobj\n");
+        } catch (...) {
+            m_failed = true;
+        }
+    }
+}
+
+void PdfFile::EndPages()
+{
+    if (!m_writer.joinable())
+        return;
+    {
+        std::lock_guard lock(m_mutex);
+        m_ending = true;
+    }
+    m_changed.notify_all();
+    m_writer.join();
+}
+
+std::vector<int> PdfFile::PageObjects() const
+{
+    std::vector<int> pages;
+    for (int k = 0; k < m_pageCount; ++k)
+        pages.push_back(ContentObject(k) + 1);
+    return pages;
+}
+
+int PdfFile::NewObject()
+{
+    const int number = std::max(static_cast<int>(m_offsets.size()), ContentObject(m_pageCount));
+    m_offsets.resize(static_cast<std::size_t>(number) + 1, 0);
+    return number;
+}
+
+void PdfFile::WriteObject(int number, const std::string& dict)
+{
+    BeginObject(number);
+    Write("<<" + dict + ">>\nendobj\n");
+}
+
+void PdfFile::WriteStream(int number, const std::string& extra, const char* data, std::size_t size)
+{
+    const std::string packed = Compressed(data, size);
+    BeginObject(number);
+    Write("<<" + extra + "/Length " + std::to_string(packed.size()) + "/Filter/FlateDecode>>stream\n");
+    Write(packed);
+    Write("\nendstream\nendobj\n");
+}
+
+bool PdfFile::Finish()
+{
+    EndPages();
+    WriteObject(1, "/Type/Catalog/Pages 2 0 R");
+    const long long xref = m_offset;
+    Write("xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n");
+    char entry[24];
+    for (std::size_t n = 1; n < m_offsets.size(); ++n) {
+        if (m_offsets[n] == 0)
+            std::snprintf(entry, sizeof entry, "0000000000 65535 f \n");
+        else
+            std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", m_offsets[n]);
+        Write(entry, 20);
+    }
+    Write("trailer\n<</Size " + std::to_string(m_offsets.size()) + "/Root 1 0 R/Info " +
+          std::to_string(kInfo) + " 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+    if (!m_file)
+        return false;
+    const bool flushed = std::fflush(m_file) == 0 && !std::ferror(m_file);
+    const bool closed = std::fclose(m_file) == 0;
+    m_file = nullptr;
+    return !m_failed && flushed && closed;
+}
+
+} // namespace vrk

@@ -1,0 +1,19 @@
+#pragma once
+
+class QPrinter;
+
+namespace vrk {
+
+class TVrkObj;
+struct ReportJob;
+
+enum class ReportPdf { Written, Failed, NotOurs };
+
+// Writes the report of a printer that prints to a PDF file with our own PDF
+// writer: the same pages as through the printer, in a fraction of the time.
+// NotOurs when the printer asks for what only Qt's writer does (another PDF
+// version, grey scale, a font without TrueType outlines or with a made-up
+// style); nothing is left in the file then. Failed leaves no file either.
+ReportPdf WriteReportPdf(QPrinter& printer, const TVrkObj& doc, const ReportJob& job);
+
+} // namespace vrk
