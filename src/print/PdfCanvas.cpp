@@ -18,23 +18,26 @@ namespace {
 // Distinct texts kept shaped at most; a report's repeated texts are far fewer.
 constexpr std::size_t kMaxShaped = 1 << 16;
 
-// A number with at most two decimals, the way PDF operands are written.
-void AppendNumber(std::string& out, double value)
+// A number with at most the given decimals, the way PDF operands are written.
+void AppendNumber(std::string& out, double value, int decimals = 2)
 {
-    long long hundredths = std::llround(value * 100);
-    if (hundredths < 0) {
+    long long unit = 1;
+    for (int i = 0; i < decimals; ++i)
+        unit *= 10;
+    long long scaled = std::llround(value * double(unit));
+    if (scaled < 0) {
         out += '-';
-        hundredths = -hundredths;
+        scaled = -scaled;
     }
     char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, hundredths / 100).ptr;
-    out.append(digits, end);
-    const int cents = static_cast<int>(hundredths % 100);
-    if (cents != 0) {
-        out += '.';
-        out += char('0' + cents / 10);
-        if (cents % 10 != 0)
-            out += char('0' + cents % 10);
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, scaled / unit).ptr);
+    long long fraction = scaled % unit;
+    if (fraction == 0)
+        return;
+    out += '.';
+    for (long long place = unit / 10; place > 0 && fraction > 0; place /= 10) {
+        out += char('0' + fraction / place);
+        fraction %= place;
     }
 }
 
@@ -262,6 +265,21 @@ void PdfCanvas::DrawText(const QRect& r, int alignment, const QString& text)
         AppendColour(m_page, m_textColour);
         m_pageColour = m_textColour;
     }
+    // A condensed text is scaled by the page's matrix, as Qt's writer does,
+    // so that readers measure its letters and gaps as they look.
+    const bool condensed = place.ScaleX != 1.0 || place.ScaleY != 1.0;
+    const int fontBefore = m_pageFont;
+    if (condensed) {
+        m_page += "q ";
+        AppendNumber(m_page, place.ScaleX, 6);
+        m_page += " 0 0 ";
+        AppendNumber(m_page, place.ScaleY, 6);
+        m_page += ' ';
+        AppendNumber(m_page, place.Origin.x());
+        m_page += ' ';
+        AppendNumber(m_page, place.Origin.y());
+        m_page += " cm\n";
+    }
     m_page += "BT\n";
     if (shaped.FirstFont != m_pageFont) {
         m_page += "/F";
@@ -271,16 +289,18 @@ void PdfCanvas::DrawText(const QRect& r, int alignment, const QString& text)
         m_page += " Tf\n";
     }
     m_pageFont = shaped.LastFont;
-    AppendNumber(m_page, place.ScaleX * shaped.Stretch);
-    m_page += " 0 0 ";
-    AppendNumber(m_page, -place.ScaleY);
+    AppendNumber(m_page, shaped.Stretch, 6);
+    m_page += " 0 0 -1 ";
+    AppendNumber(m_page, condensed ? 0.0 : place.Origin.x());
     m_page += ' ';
-    AppendNumber(m_page, place.Origin.x());
-    m_page += ' ';
-    AppendNumber(m_page, place.Origin.y());
+    AppendNumber(m_page, condensed ? 0.0 : place.Origin.y());
     m_page += " Tm\n";
     m_page += shaped.Ops;
     m_page += "ET\n";
+    if (condensed) {
+        m_page += "Q\n";
+        m_pageFont = fontBefore; // the text state went with the matrix
+    }
 }
 
 void PdfCanvas::DrawLine(QPoint a, QPoint b)
