@@ -4,6 +4,11 @@
 
 #include "app/Vrku.h"
 #include "docwin/VrkChild.h"
+#include "platform/TextFit.h"
+#include "print/PdfCanvas.h"
+#include "print/PdfFile.h"
+#include "print/ReportJob.h"
+#include "print/ReportPdf.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,51 +76,120 @@ struct LineTexts {
     QString Cells[12];
 };
 
-// The same pages drawn with plain QPainter calls: as many text cells in the
-// same rectangles and alignments, and the same rules, into the same kind of
-// printer; the texts are made beforehand. drawText(painter, rect, flags, text)
-// draws each text.
+// What a raw page is drawn on.
+class RawSurface {
+  public:
+    virtual ~RawSurface() = default;
+    virtual void Text(const QRect& r, int flags, const QString& text) = 0;
+    virtual void Rule(int width, QPoint a, QPoint b) = 0;
+    virtual void EndPage(bool last) = 0;
+};
+
+// The report's pages with their texts made beforehand: as many text cells in
+// the same rectangles and alignments, and the same rules.
+class RawPages {
+  public:
+    RawPages(const TVrkObj& doc, const TReportLayout& l)
+        : m_lpp(l.LinesPerPage), m_pages(l.PageCount), m_countRcp(doc.CountRcp()), m_countPmt(doc.CountPmt()),
+          m_x(l.ColPrn), m_l(l.LineHeightPrn)
+    {
+        for (int i = 0; i < static_cast<int>(m_lines.size()); ++i)
+            for (int half = 0; half < 2; ++half)
+                for (int c = 1; c <= 6; ++c) {
+                    QString text = QString::fromStdString(doc.GetCellText(half ? ekPmt : ekRcp, i + 1, c));
+                    if (c == 3)
+                        text.prepend(' ');
+                    if (c >= 4)
+                        text.append(' ');
+                    m_lines[i].Cells[half * 6 + c - 1] = text;
+                }
+        m_headerLeft = QString::fromStdString(doc.GetHeaderLeft());
+        m_headerCentre = QString::fromStdString(doc.GetHeaderCenter());
+        const QString headerRight = QString::fromStdString(doc.GetHeaderRight());
+        m_pageNumbers.resize(m_pages + 1);
+        for (int page = 1; page <= m_pages; ++page)
+            m_pageNumbers[page] =
+                headerRight + ' ' + QString::number(page) + " / " + QString::number(m_pages);
+        const std::array<std::string, 6> totalsText = doc.TotalsText();
+        for (int i = 0; i < 6; ++i)
+            m_totals[i] = QString::fromStdString(totalsText[i]) + ' ';
+    }
+
+    int Pages() const { return m_pages; }
+
+    void Draw(RawSurface& s, int page) const
+    {
+        const int lpp = m_lpp;
+        const int* x = m_x.data();
+        const int L = m_l;
+        auto rect = [&](int line, int a, int b) { return QRect(x[a], line * L + 4, x[b] - x[a], L); };
+        const int left = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+        const int centre = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
+        const int right = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
+        const int cellAlign[6] = {centre, centre, left, right, right, right};
+        const bool last = page == m_pages;
+        s.Text(rect(1, 0, 12), left, m_headerLeft);
+        s.Text(rect(1, 0, 12), centre, m_headerCentre);
+        s.Text(rect(1, 0, 12), right, m_pageNumbers[page]);
+        s.Text(rect(2, 0, 6), centre, m_titles[0]);
+        s.Text(rect(2, 6, 12), centre, m_titles[1]);
+        for (int half : {0, 6})
+            for (int c = 0; c < 6; ++c)
+                s.Text(rect(3, half + c, half + c + 1), centre, m_headings[c]);
+        if (last) {
+            s.Text(rect(lpp + 4, 2, 3), right, m_totalLabel);
+            s.Text(rect(lpp + 4, 8, 9), right, m_totalLabel);
+        }
+        for (int half : {0, 6}) {
+            const int count = half ? m_countPmt : m_countRcp;
+            for (int i = 1; i <= lpp && (page - 1) * lpp + i <= count; ++i) {
+                const LineTexts& t = m_lines[((page - 1) * lpp + i) % m_lines.size()];
+                for (int c = 0; c < 6; ++c)
+                    s.Text(rect(i + 3, half + c, half + c + 1), cellAlign[c], t.Cells[half + c]);
+            }
+        }
+        if (last) {
+            const int start[6] = {3, 4, 5, 9, 10, 11};
+            for (int i = 0; i < 6; ++i)
+                s.Text(rect(lpp + 4, start[i], start[i] + 1), right, m_totals[i]);
+        }
+        auto line = [&](int width, int x1, int y1, int x2, int y2) {
+            s.Rule(width, QPoint(x1, y1), QPoint(x2, y2));
+        };
+        auto y = [L](int row) { return row * L; };
+        for (int row : {2, 3, 4, lpp + 4})
+            line(1, x[0], y(row), x[12], y(row));
+        line(1, x[3], y(lpp + 5), x[6], y(lpp + 5));
+        line(1, x[9], y(lpp + 5), x[12], y(lpp + 5));
+        line(1, x[0], y(2), x[0], y(lpp + 4));
+        for (int i : {1, 2, 7, 8})
+            line(1, x[i], y(3), x[i], y(lpp + 4));
+        for (int i : {3, 4, 5, 9, 10, 11})
+            line(1, x[i], y(3), x[i], y(lpp + 5));
+        line(2, x[6], y(2), x[6], y(lpp + 5));
+        line(1, x[12], y(2), x[12], y(lpp + 5));
+        s.EndPage(last);
+    }
+
+  private:
+    std::array<LineTexts, 997> m_lines; // a prime, so pages do not repeat in step
+    int m_lpp, m_pages, m_countRcp, m_countPmt;
+    std::array<int, 13> m_x;
+    int m_l;
+    QString m_headerLeft, m_headerCentre;
+    std::vector<QString> m_pageNumbers;
+    QString m_totals[6];
+    const QString m_titles[2] = {"รายรับ", "รายจ่าย"};
+    const QString m_headings[6] = {"วว-ดด-ปป", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี", "รวมเงิน"};
+    const QString m_totalLabel = QStringLiteral("รวมทั้งหมด ");
+};
+
+// Raw pages through Qt's PDF writer with plain QPainter calls;
+// drawText(painter, rect, flags, text) draws each text.
 template <typename DrawText> void DrawRawPages(benchmark::State& state, const char* file, DrawText drawText)
 {
     MaxReport report;
-    const TReportLayout l = frmMain->Layout;
-    const TVrkObj& doc = report.Doc();
-    const int lpp = l.LinesPerPage;
-    const int pages = l.PageCount;
-
-    std::vector<LineTexts> lines(997); // a prime, so pages do not repeat in step
-    for (int i = 0; i < static_cast<int>(lines.size()); ++i)
-        for (int half = 0; half < 2; ++half)
-            for (int c = 1; c <= 6; ++c) {
-                QString text = QString::fromStdString(doc.GetCellText(half ? ekPmt : ekRcp, i + 1, c));
-                if (c == 3)
-                    text.prepend(' ');
-                if (c >= 4)
-                    text.append(' ');
-                lines[i].Cells[half * 6 + c - 1] = text;
-            }
-    const QString headerLeft = QString::fromStdString(doc.GetHeaderLeft());
-    const QString headerCentre = QString::fromStdString(doc.GetHeaderCenter());
-    const QString headerRight = QString::fromStdString(doc.GetHeaderRight());
-    std::vector<QString> pageNumbers(pages + 1);
-    for (int page = 1; page <= pages; ++page)
-        pageNumbers[page] = headerRight + ' ' + QString::number(page) + " / " + QString::number(pages);
-    const QString titles[2] = {"รายรับ", "รายจ่าย"};
-    const QString headings[6] = {"วว-ดด-ปป", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี", "รวมเงิน"};
-    const std::array<std::string, 6> totalsText = doc.TotalsText();
-    QString totals[6];
-    for (int i = 0; i < 6; ++i)
-        totals[i] = QString::fromStdString(totalsText[i]) + ' ';
-    const QString totalLabel = QStringLiteral("รวมทั้งหมด ");
-
-    const int* x = l.ColPrn.data();
-    const int L = l.LineHeightPrn;
-    auto rect = [&](int line, int a, int b) { return QRect(x[a], line * L + 4, x[b] - x[a], L); };
-    const int left = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
-    const int centre = Qt::AlignHCenter | Qt::AlignVCenter | Qt::TextSingleLine;
-    const int right = Qt::AlignRight | Qt::AlignVCenter | Qt::TextSingleLine;
-    const int cellAlign[6] = {centre, centre, left, right, right, right};
-
+    const RawPages raw(report.Doc(), frmMain->Layout);
     const ReportFont font = frmMain->CurrentReportFont();
     QFont printerFont = font.Font;
     printerFont.setPointSizeF(font.Font.pixelSize() * 72.0 / frmMain->logicalDpiY());
@@ -124,63 +198,53 @@ template <typename DrawText> void DrawRawPages(benchmark::State& state, const ch
     printer.setOutputFileName(QString::fromStdString(TempPath(file)));
     printer.setPageLayout(frmMain->Printer().pageLayout());
 
+    class PainterSurface final : public RawSurface {
+      public:
+        PainterSurface(QPrinter& printer, QPainter& p, const QColor& colour, DrawText& draw)
+            : m_printer(printer), m_p(p), m_textPen(colour), m_draw(draw)
+        {
+        }
+        void Text(const QRect& r, int flags, const QString& text) override
+        {
+            if (m_width != 0) {
+                m_p.setPen(m_textPen);
+                m_width = 0;
+            }
+            m_draw(m_p, r, flags, text);
+        }
+        void Rule(int width, QPoint a, QPoint b) override
+        {
+            if (m_width != width) {
+                m_p.setPen(QPen(QBrush(Qt::black), width));
+                m_width = width;
+            }
+            m_p.drawLine(a, b);
+        }
+        void EndPage(bool last) override
+        {
+            if (!last)
+                m_printer.newPage();
+        }
+
+      private:
+        QPrinter& m_printer;
+        QPainter& m_p;
+        QPen m_textPen;
+        DrawText& m_draw;
+        int m_width = -1;
+    };
+
     for (auto _ : state) {
         QPainter p(&printer);
         p.setFont(printerFont);
         p.setBrush(Qt::NoBrush);
         p.setBackgroundMode(Qt::TransparentMode);
-        const QPen textPen(font.Color);
-        const QPen rule1(QBrush(Qt::black), 1);
-        const QPen rule2(QBrush(Qt::black), 2);
-        for (int page = 1; page <= pages; ++page) {
-            const bool last = page == pages;
-            p.setPen(textPen);
-            drawText(p, rect(1, 0, 12), left, headerLeft);
-            drawText(p, rect(1, 0, 12), centre, headerCentre);
-            drawText(p, rect(1, 0, 12), right, pageNumbers[page]);
-            drawText(p, rect(2, 0, 6), centre, titles[0]);
-            drawText(p, rect(2, 6, 12), centre, titles[1]);
-            for (int half : {0, 6})
-                for (int c = 0; c < 6; ++c)
-                    drawText(p, rect(3, half + c, half + c + 1), centre, headings[c]);
-            if (last) {
-                drawText(p, rect(lpp + 4, 2, 3), right, totalLabel);
-                drawText(p, rect(lpp + 4, 8, 9), right, totalLabel);
-            }
-            for (int half : {0, 6}) {
-                const int count = half ? doc.CountPmt() : doc.CountRcp();
-                for (int i = 1; i <= lpp && (page - 1) * lpp + i <= count; ++i) {
-                    const LineTexts& t = lines[((page - 1) * lpp + i) % lines.size()];
-                    for (int c = 0; c < 6; ++c)
-                        drawText(p, rect(i + 3, half + c, half + c + 1), cellAlign[c], t.Cells[half + c]);
-                }
-            }
-            if (last) {
-                const int start[6] = {3, 4, 5, 9, 10, 11};
-                for (int i = 0; i < 6; ++i)
-                    drawText(p, rect(lpp + 4, start[i], start[i] + 1), right, totals[i]);
-            }
-            auto y = [L](int line) { return line * L; };
-            p.setPen(rule1);
-            for (int line : {2, 3, 4, lpp + 4})
-                p.drawLine(x[0], y(line), x[12], y(line));
-            p.drawLine(x[3], y(lpp + 5), x[6], y(lpp + 5));
-            p.drawLine(x[9], y(lpp + 5), x[12], y(lpp + 5));
-            p.drawLine(x[0], y(2), x[0], y(lpp + 4));
-            for (int i : {1, 2, 7, 8})
-                p.drawLine(x[i], y(3), x[i], y(lpp + 4));
-            for (int i : {3, 4, 5, 9, 10, 11})
-                p.drawLine(x[i], y(3), x[i], y(lpp + 5));
-            p.setPen(rule2);
-            p.drawLine(x[6], y(2), x[6], y(lpp + 5));
-            p.setPen(rule1);
-            p.drawLine(x[12], y(2), x[12], y(lpp + 5));
-            if (!last)
-                printer.newPage();
-        }
+        PainterSurface surface(printer, p, font.Color, drawText);
+        for (int page = 1; page <= raw.Pages(); ++page)
+            raw.Draw(surface, page);
         p.end();
     }
-    SetCounters(state, pages, TempPath(file));
+    SetCounters(state, raw.Pages(), TempPath(file));
     std::remove(TempPath(file).c_str());
 }
 
@@ -200,26 +264,19 @@ struct ShapedText {
     double Height = 0;
 };
 
-// The floor for the same pages through Qt's PDF writer: every distinct text
-// is shaped on its first use and then drawn as its glyph runs, placed by
-// plain arithmetic, nothing fitted or measured again.
-void BM_PdfFloorPages(benchmark::State& state)
+// The floor of Qt's PDF writer for the same pages: every distinct text is
+// shaped on its first use and then drawn as its glyph runs, placed by plain
+// arithmetic, nothing fitted or measured again.
+void BM_QtPdfFloorPages(benchmark::State& state)
 {
     std::unordered_map<QString, ShapedText> shaped;
-    DrawRawPages(state, "floor.pdf", [&](QPainter& p, const QRect& r, int flags, const QString& text) {
+    DrawRawPages(state, "qtfloor.pdf", [&](QPainter& p, const QRect& r, int flags, const QString& text) {
         auto [it, added] = shaped.try_emplace(text);
         ShapedText& s = it->second;
         if (added) {
-            QTextLayout layout(text, p.font());
-            QTextOption option;
-            option.setWrapMode(QTextOption::NoWrap);
-            option.setFlags(QTextOption::IncludeTrailingSpaces);
-            layout.setTextOption(option);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            line.setLineWidth(0x01000000);
-            layout.endLayout();
-            s.Runs = layout.glyphRuns();
+            const std::unique_ptr<QTextLayout> layout = LayOutLine(p.font(), text);
+            const QTextLine line = layout->lineAt(0);
+            s.Runs = layout->glyphRuns();
             s.Width = line.horizontalAdvance();
             s.Height = line.ascent() + line.descent();
         }
@@ -232,6 +289,59 @@ void BM_PdfFloorPages(benchmark::State& state)
         for (const QGlyphRun& run : s.Runs)
             p.drawGlyphRun(origin, run);
     });
+}
+BENCHMARK(BM_QtPdfFloorPages)->Unit(benchmark::kSecond)->Iterations(2);
+
+// The floor of the report's PDF: the same pages straight into our own PDF
+// writer, texts made beforehand and each shaped once, without the page
+// routine.
+void BM_PdfFloorPages(benchmark::State& state)
+{
+    MaxReport report;
+    const RawPages raw(report.Doc(), frmMain->Layout);
+    QPrinter& printer = frmMain->Printer();
+    const ReportJob job =
+        PrepareReport(printer, report.Doc(), frmMain->CurrentReportFont(), frmMain->logicalDpiY());
+    const std::string path = TempPath("floor.pdf");
+
+    class CanvasSurface final : public RawSurface {
+      public:
+        explicit CanvasSurface(PdfCanvas& canvas) : m_canvas(canvas) { m_canvas.BeginPage(); }
+        void Text(const QRect& r, int flags, const QString& text) override
+        {
+            m_canvas.DrawText(r, flags, text);
+        }
+        void Rule(int width, QPoint a, QPoint b) override
+        {
+            m_canvas.SetPenWidth(width);
+            m_canvas.DrawLine(a, b);
+        }
+        void EndPage(bool last) override
+        {
+            m_canvas.EndPage();
+            if (!last)
+                m_canvas.BeginPage();
+        }
+
+      private:
+        PdfCanvas& m_canvas;
+    };
+
+    const QRect sheet = printer.pageLayout().fullRectPoints();
+    for (auto _ : state) {
+        PdfFile file(sheet.width(), sheet.height());
+        if (!file.Open(path))
+            state.SkipWithError("cannot write the PDF file");
+        PdfCanvas canvas(file, QFont(job.PrinterFont.Font, &printer), job.PrinterFont.Color,
+                         PdfPageTransform(printer), printer.resolution());
+        CanvasSurface surface(canvas);
+        for (int page = 1; page <= raw.Pages(); ++page)
+            raw.Draw(surface, page);
+        if (!FinishPdf(file, canvas, QStringLiteral("floor")))
+            state.SkipWithError("the PDF file was not written whole");
+    }
+    SetCounters(state, raw.Pages(), path);
+    std::remove(path.c_str());
 }
 BENCHMARK(BM_PdfFloorPages)->Unit(benchmark::kSecond)->Iterations(2);
 

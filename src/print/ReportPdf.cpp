@@ -28,6 +28,38 @@ std::string PdfText(const QString& text)
 
 } // namespace
 
+std::string PdfPageTransform(const QPrinter& printer)
+{
+    // Printer pixels from the printable area's corner, y downwards, onto
+    // points from the sheet's lower left.
+    const int dpi = printer.resolution();
+    const QPageLayout page = printer.pageLayout();
+    const QRect sheet = page.fullRectPoints();
+    const QRect printable = page.paintRectPixels(dpi);
+    const double scale = 72.0 / dpi;
+    char transform[128];
+    std::snprintf(transform, sizeof transform, "%.9g 0 0 %.9g %.9g %.9g", scale, -scale,
+                  printable.left() * scale, sheet.height() - printable.top() * scale);
+    return transform;
+}
+
+bool FinishPdf(PdfFile& file, PdfCanvas& canvas, const QString& title)
+{
+    file.EndPages();
+    canvas.WriteResources();
+    std::string kids;
+    const std::vector<int> pages = file.PageObjects();
+    for (const int number : pages)
+        kids += std::to_string(number) + " 0 R ";
+    file.WriteObject(PdfFile::kPages, "/Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages.size()));
+    const std::string created =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+    file.WriteObject(PdfFile::kInfo, "/Title" + PdfText(title) + "/Producer" +
+                                         PdfText(QStringLiteral("vrk")) + "/CreationDate(D:" + created +
+                                         "Z)");
+    return file.Finish();
+}
+
 ReportPdf WriteReportPdf(QPrinter& printer, const TVrkObj& doc, const ReportJob& job)
 {
     if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() ||
@@ -37,17 +69,7 @@ ReportPdf WriteReportPdf(QPrinter& printer, const TVrkObj& doc, const ReportJob&
     if (layout.LinesPerPage < 1)
         return ReportPdf::Failed;
 
-    // The pages as Qt's writer places them: printer pixels from the printable
-    // area's corner, y downwards, onto points from the sheet's lower left.
-    const int dpi = printer.resolution();
-    const QPageLayout page = printer.pageLayout();
-    const QRect sheet = page.fullRectPoints();
-    const QRect printable = page.paintRectPixels(dpi);
-    const double scale = 72.0 / dpi;
-    char transform[128];
-    std::snprintf(transform, sizeof transform, "%.9g 0 0 %.9g %.9g %.9g", scale, -scale,
-                  printable.left() * scale, sheet.height() - printable.top() * scale);
-
+    const QRect sheet = printer.pageLayout().fullRectPoints();
     const QString path = printer.outputFileName();
     ReportPdf result = ReportPdf::Failed;
     {
@@ -55,8 +77,8 @@ ReportPdf WriteReportPdf(QPrinter& printer, const TVrkObj& doc, const ReportJob&
         if (!file.Open(QFile::encodeName(path).toStdString()))
             return ReportPdf::Failed;
         try {
-            PdfCanvas canvas(file, QFont(job.PrinterFont.Font, &printer), job.PrinterFont.Color, transform,
-                             dpi);
+            PdfCanvas canvas(file, QFont(job.PrinterFont.Font, &printer), job.PrinterFont.Color,
+                             PdfPageTransform(printer), printer.resolution());
             const ReportMedium medium = PaperMedium(layout);
             const int pages = layout.PageCount;
             for (int p = pages == 0 ? 0 : 1; p <= pages; ++p) {
@@ -64,20 +86,7 @@ ReportPdf WriteReportPdf(QPrinter& printer, const TVrkObj& doc, const ReportJob&
                 DrawPage(canvas, medium, doc, layout.LinesPerPage, p, pages);
                 canvas.EndPage();
             }
-            file.EndPages();
-            canvas.WriteResources();
-            std::string kids;
-            for (const int number : file.PageObjects())
-                kids += std::to_string(number) + " 0 R ";
-            file.WriteObject(PdfFile::kPages, "/Type/Pages/Kids[" + kids + "]/Count " +
-                                                  std::to_string(file.PageObjects().size()));
-            file.WriteObject(
-                PdfFile::kInfo,
-                "/Title" + PdfText(printer.docName()) + "/Producer" + PdfText(QStringLiteral("vrk")) +
-                    "/CreationDate(D:" +
-                    QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() +
-                    "Z)");
-            result = file.Finish() ? ReportPdf::Written : ReportPdf::Failed;
+            result = FinishPdf(file, canvas, printer.docName()) ? ReportPdf::Written : ReportPdf::Failed;
         } catch (const PdfFontUnsupported&) {
             result = ReportPdf::NotOurs;
         } catch (...) {
