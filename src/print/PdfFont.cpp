@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <set>
 
 namespace vrk {
 namespace {
@@ -128,6 +129,16 @@ PdfFont::PdfFont(const QRawFont& font)
     m_unitsPerEm = std::max<int>(16, int(U16(m_head, 18)));
     m_longLoca = S16(m_head, 50) != 0;
     m_characters = CharactersOf(font.fontTable("cmap"));
+    m_used.assign(U16(m_maxp, 4), false);
+}
+
+std::vector<std::uint32_t> PdfFont::UsedGlyphs() const
+{
+    std::vector<std::uint32_t> glyphs;
+    for (std::size_t g = 0; g < m_used.size(); ++g)
+        if (m_used[g])
+            glyphs.push_back(static_cast<std::uint32_t>(g));
+    return glyphs;
 }
 
 int PdfFont::Units(int fontUnits) const
@@ -167,7 +178,8 @@ std::vector<std::uint32_t> PdfFont::GlyphsWithComponents() const
         return {2 * qsizetype(U16(m_loca, 2 * qsizetype(g))),
                 2 * qsizetype(U16(m_loca, 2 * qsizetype(g) + 2))};
     };
-    std::set<std::uint32_t> all(m_used.begin(), m_used.end());
+    const std::vector<std::uint32_t> used = UsedGlyphs();
+    std::set<std::uint32_t> all(used.begin(), used.end());
     all.insert(0); // .notdef, which every TrueType font has
     std::vector<std::uint32_t> pending(all.begin(), all.end());
     while (!pending.empty()) {
@@ -276,7 +288,7 @@ std::string PdfFont::Widths() const
     std::uint32_t previous = 0;
     bool open = false;
     char number[16];
-    for (std::uint32_t g : m_used) {
+    for (std::uint32_t g : UsedGlyphs()) {
         if (!open || g != previous + 1) {
             if (open)
                 out += ']';
@@ -298,7 +310,7 @@ std::string PdfFont::Widths() const
 std::string PdfFont::ToUnicode() const
 {
     std::vector<std::pair<std::uint32_t, char32_t>> pairs;
-    for (std::uint32_t g : m_used)
+    for (std::uint32_t g : UsedGlyphs())
         if (const auto it = m_characters.find(g); it != m_characters.end())
             pairs.emplace_back(g, it->second);
     std::string out = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"

@@ -5,7 +5,6 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -22,7 +21,11 @@ class PdfFont {
     // False for a font without TrueType outlines; its glyphs cannot be embedded.
     bool Embeddable() const { return m_embeddable; }
 
-    void Use(std::uint32_t glyph) { m_used.insert(glyph); }
+    void Use(std::uint32_t glyph)
+    {
+        if (glyph < m_used.size())
+            m_used[glyph] = true;
+    }
     // The advance of a glyph per pixel of font size, and its width in the
     // file (thousandths of the em), by which readers advance.
     double Advance(std::uint32_t glyph) const { return double(AdvanceOf(glyph)) / m_unitsPerEm; }
@@ -44,10 +47,11 @@ class PdfFont {
     int Units(int fontUnits) const; // in thousandths of the em
     std::uint16_t AdvanceOf(std::uint32_t glyph) const;
     std::vector<std::uint32_t> GlyphsWithComponents() const;
+    std::vector<std::uint32_t> UsedGlyphs() const; // in order
 
     QRawFont m_font;
     QByteArray m_head, m_hhea, m_hmtx, m_maxp, m_loca, m_glyf;
-    std::set<std::uint32_t> m_used;                 // ordered, for the ranges of /W and the CMap
+    std::vector<bool> m_used; // by glyph number: set each time a text is shaped, so kept cheap
     std::map<std::uint32_t, char32_t> m_characters; // glyph to the character it stands for
     int m_unitsPerEm = 1000;
     bool m_longLoca = false;
