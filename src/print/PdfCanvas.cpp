@@ -326,7 +326,7 @@ void PdfCanvas::WriteResources()
     std::string fonts;
     for (std::size_t i = 0; i < m_fonts.size(); ++i) {
         const PdfFont& font = *m_fonts[i];
-        const std::string name = "/" + font.SubsetName(static_cast<int>(i));
+        const std::string name = std::string(1, '/').append(font.SubsetName(static_cast<int>(i)));
         const int program = m_file.NewObject();
         const QByteArray subset = font.Subset();
         m_file.WriteStream(program, "/Length1 " + std::to_string(subset.size()), subset.constData(),
