@@ -247,7 +247,8 @@ constexpr std::int64_t kFastLimit = std::int64_t{1} << 50;
 constexpr double kRounder = 0x1.8p52;
 constexpr std::int64_t kRounderBits = 0x4338000000000000;
 
-bool Fast(std::int64_t raw, std::int64_t limit)
+// -limit <= raw < limit.
+bool Within(std::int64_t raw, std::int64_t limit)
 {
     return static_cast<std::uint64_t>(raw) + static_cast<std::uint64_t>(limit) <
            2 * static_cast<std::uint64_t>(limit);
@@ -298,7 +299,9 @@ class FastContained {
         const std::int64_t common = std::gcd(rateRaw, kMillion);
         const std::int64_t numerator = rateRaw / common;
         const std::int64_t divisor = (kMillion + rateRaw) / common;
-        const std::int64_t satangLimit = kFastLimit / numerator - 1; // |satang| <= |raw| ÷ 100 + 1/2
+        // An amount under satangLimit × 100 ten-thousandths rounds to at most
+        // satangLimit satang, and satangLimit × numerator < 2^50.
+        const std::int64_t satangLimit = kFastLimit / numerator - 1;
         if ((divisor & 1) == 0 || satangLimit < 1)
             return false;
         m_fraction = static_cast<double>(numerator) / static_cast<double>(divisor);
@@ -322,8 +325,8 @@ class FastContained {
 const TEntryRec* AddSeparate(const TEntryRec* p, const TEntryRec* end, int side, MonthCache& cache)
 {
     for (; p != end; ++p) {
-        SideSums* sums = p->Rate.Raw() != 0 && p->VatIncluded == 0 && Fast(p->Amount.Raw(), kFastLimit) &&
-                                 Fast(p->Vat.Raw(), kFastLimit)
+        SideSums* sums = p->Rate.Raw() != 0 && p->VatIncluded == 0 && Within(p->Amount.Raw(), kFastLimit) &&
+                                 Within(p->Vat.Raw(), kFastLimit)
                              ? cache.Find(*p, side)
                              : nullptr;
         if (sums == nullptr)
@@ -344,7 +347,7 @@ const TEntryRec* AddIncluded(const TEntryRec* p, const TEntryRec* end, int side,
     const double fraction = rate.Fraction();
     for (; p != end; ++p) {
         const std::int64_t amountRaw = p->Amount.Raw();
-        SideSums* sums = p->Rate.Raw() == rateRaw && p->VatIncluded != 0 && Fast(amountRaw, rawLimit)
+        SideSums* sums = p->Rate.Raw() == rateRaw && p->VatIncluded != 0 && Within(amountRaw, rawLimit)
                              ? cache.Find(*p, side)
                              : nullptr;
         if (sums == nullptr)
@@ -364,7 +367,7 @@ const TEntryRec* AddZeroRated(const TEntryRec* p, const TEntryRec* end, int side
 {
     for (; p != end; ++p) {
         const std::int64_t amountRaw = p->Amount.Raw();
-        SideSums* sums = p->Rate.Raw() == 0 && Fast(amountRaw, kFastLimit) ? cache.Find(*p, side) : nullptr;
+        SideSums* sums = p->Rate.Raw() == 0 && Within(amountRaw, kFastLimit) ? cache.Find(*p, side) : nullptr;
         if (sums == nullptr)
             break;
         sums->WithoutVat += AsSum(WholeOf(RoundedSatang(Int2{amountRaw, 0}))[0]);
