@@ -30,6 +30,14 @@ constexpr Currency S(std::int64_t satang)
     return Currency::FromRaw(satang * 100);
 }
 
+// Raw ten-thousandths, for amounts that are no whole satang and sums that wrap.
+constexpr Currency R(std::int64_t raw)
+{
+    return Currency::FromRaw(raw);
+}
+
+constexpr std::int64_t kTwo50 = std::int64_t{1} << 50;
+
 struct Line {
     TEntryKind Kind;
     int Day, Month, Year;
@@ -130,8 +138,96 @@ INSTANTIATE_TEST_SUITE_P(
                            S(0), S(63'00)),
                      Month(2, 2567, kNone, {S(10'00), S(0), S(70), S(0)}, S(0), S(70))},
                     Total({S(1300'00), S(0), S(91'00), S(0)}, {S(2110'00), S(0), S(147'70), S(0)}, S(7'00),
-                          S(63'70))}),
+                          S(63'70))},
+        // 1/2567 and 1/2575 are summed in the same place; they take turns there.
+        SummaryCase{
+            "monthsSharingASlotAndOddDates",
+            {{ekRcp, 1, 1, 2567, S(100'00), 7, false},
+             {ekRcp, 1, 1, 2575, S(200'00), 7, false},
+             {ekPmt, 1, 1, 2567, S(50'00), 7, false},
+             {ekRcp, 1, 1, 2567, S(300'00), 7, false},
+             {ekPmt, 1, 1, 2575, S(10'00), 7, false},
+             {ekRcp, 1, 0, 2567, S(1'00), 7, false},
+             {ekRcp, 1, 200, 2567, S(2'00), 7, false},
+             {ekRcp, 1, 1, -1, S(3'00), 7, false},
+             {ekPmt, 1, 255, -32768, S(4'00), 0, false}},
+            {Month(255, -32768, kNone, {S(0), S(4'00), S(0), S(0)}, S(0), S(0)),
+             Month(1, -1, {S(3'00), S(0), S(21), S(0)}, kNone, S(21), S(0)),
+             Month(0, 2567, {S(1'00), S(0), S(7), S(0)}, kNone, S(7), S(0)),
+             Month(1, 2567, {S(400'00), S(0), S(28'00), S(0)}, {S(50'00), S(0), S(3'50), S(0)}, S(24'50),
+                   S(0)),
+             Month(200, 2567, {S(2'00), S(0), S(14), S(0)}, kNone, S(14), S(0)),
+             Month(1, 2575, {S(200'00), S(0), S(14'00), S(0)}, {S(10'00), S(0), S(70), S(0)}, S(13'30),
+                   S(0))},
+            Total({S(606'00), S(0), S(42'42), S(0)}, {S(60'00), S(4'00), S(4'20), S(0)}, S(38'22), S(0))},
+        // Amounts and VAT (100 % apart) ending in half a satang just within and beyond
+        // 2^50 ten-thousandths, VAT (400 % apart) or an amount (1 %) beyond 2^51, and the
+        // 64-bit limits. A month's first entry takes the exact way anyway, so the values
+        // to check come later.
+        SummaryCase{"amountsAtTheLimits",
+                    {{ekRcp, 1, 1, 2567, R(kTwo50 + 26), 0, true},
+                     {ekRcp, 2, 1, 2567, R(kTwo50 - 74), 0, false},
+                     {ekRcp, 3, 2, 2567, R(-kTwo50 - 26), 0, false},
+                     {ekRcp, 4, 2, 2567, R(-kTwo50 + 74), 0, false},
+                     {ekPmt, 5, 1, 2567, R(kTwo50 - 74), 100, false},
+                     {ekPmt, 6, 1, 2567, R(kTwo50 + 26), 100, false},
+                     {ekPmt, 7, 2, 2567, R(-kTwo50 + 74), 100, false},
+                     {ekPmt, 8, 3, 2567, R(kTwo50 - 74), 400, false},
+                     {ekPmt, 8, 3, 2567, R(kTwo50 * 64), 1, false},
+                     {ekRcp, 8, 3, 2567, S(1'00), 0, false},
+                     {ekRcp, 8, 3, 2567, R(INT64_MAX), 0, false},
+                     {ekRcp, 9, 4, 2567, S(1'00), 0, false},
+                     {ekRcp, 9, 4, 2567, R(INT64_MIN), 0, true}},
+                    {Month(1, 2567, {S(0), S(225179981368'52), S(0), S(0)},
+                           {S(225179981368'52), S(0), S(225179981368'52), S(0)}, S(0), S(225179981368'52)),
+                     Month(2, 2567, {S(0), S(-225179981368'52), S(0), S(0)},
+                           {S(-112589990684'26), S(0), S(-112589990684'26), S(0)}, S(112589990684'26), S(0)),
+                     Month(3, 2567, {S(0), R(-9223372036854765816), S(0), S(0)},
+                           {S(7318349394477'05), S(0), S(522417556774'95), S(0)}, S(0), S(522417556774'95)),
+                     Month(4, 2567, {S(0), R(-9223372036854765800), S(0), S(0)}, kNone, S(0), S(0))},
+                    Total({S(0), S(2'00), S(0), S(0)}, {S(7430939385161'31), S(0), S(635007547459'21), S(0)},
+                          S(112589990684'26), S(747597538143'47))},
+        // Contained VAT: at 100 % (halves to even), at 999 % beyond the amounts where doubles
+        // are exact for it (11,258,999,066,534 satang comes out one satang off in doubles) and
+        // just within them, and at 7 % beyond 2^50 and at the 64-bit limit.
+        SummaryCase{
+            "containedAtTheLimits",
+            {{ekRcp, 1, 1, 2567, S(1), 100, true},
+             {ekRcp, 2, 1, 2567, S(3), 100, true},
+             {ekRcp, 3, 2, 2567, S(112589990665'34), 999, true},
+             {ekRcp, 4, 2, 2567, R(112702693377499), 999, true},
+             {ekRcp, 5, 2, 2567, S(-112589990654'24), 999, true},
+             {ekPmt, 7, 1, 2567, R(kTwo50 + 26), 7, true},
+             {ekPmt, 8, 1, 2567, S(107'00), 7, true},
+             {ekPmt, 9, 2, 2567, R(INT64_MIN), 7, true},
+             {ekPmt, 9, 2, 2567, R(-kTwo50 + 74), 7, true}},
+            {Month(1, 2567, {S(2), S(0), S(2), S(2)},
+                   {S(105224290459'12), S(0), S(7365700332'14), S(7365700332'14)}, S(0), S(7365700332'12)),
+             Month(2, 2567, {S(1025502215'56), S(0), S(10244767133'29), S(10244767133'29)},
+                   {S(-862102610912300'78), S(0), S(-60347182763861'06), S(-60347182763861'06)},
+                   S(60357427530994'35), S(0))},
+            Total({S(1025502215'58), S(0), S(10244767133'31), S(10244767133'31)},
+                  {S(-861997386621841'66), S(0), S(-60339817063528'92), S(-60339817063528'92)},
+                  S(60357427530994'35), S(7365700332'12))}),
     [](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
+
+// Far more months than are summed at once: 4,000 years, each met twice in a
+// scrambled order, so that every month is summed in parts.
+TEST(VatSummaryManyYearsTest, EveryMonthOnceInDateOrder)
+{
+    constexpr int kYears = 4000;
+    std::vector<Line> lines;
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kYears; ++i)
+            lines.push_back({ekRcp, 1, 1, i * 7919 % kYears - 1000, S(100'00), 7, false});
+    std::vector<VatMonth> months;
+    for (int year = -1000; year < kYears - 1000; ++year)
+        months.push_back(Month(1, year, {S(200'00), S(0), S(14'00), S(0)}, kNone, S(14'00), S(0)));
+
+    const VatSummary summary = SummariseVat(Document(lines));
+    EXPECT_EQ(summary.Months, months);
+    EXPECT_EQ(summary.Total, Total({S(800000'00), S(0), S(56000'00), S(0)}, kNone, S(56000'00), S(0)));
+}
 
 struct SatangCase {
     const char* name;
