@@ -9,9 +9,9 @@ namespace {
 
 // Pages waiting to be compressed, at most: enough to keep the thread busy.
 constexpr std::size_t kQueued = 4;
-// zlib's fastest level: the pages repeat their operators, so it packs them
-// nearly as tight as the default level in a third of the time.
-constexpr int kLevel = 1;
+// zlib's default level: on its own thread it keeps pace with the drawing on
+// two cores (the fastest level took as long and made the file a fifth larger).
+constexpr int kLevel = Z_DEFAULT_COMPRESSION;
 
 // Object numbers of page k (0-based): its content stream, then the page.
 int ContentObject(int k)
