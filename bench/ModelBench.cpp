@@ -31,30 +31,6 @@ void BM_LoadMaxDocument(benchmark::State& state)
 }
 BENCHMARK(BM_LoadMaxDocument)->Unit(benchmark::kMillisecond);
 
-void BM_ReadRaw(benchmark::State& state)
-{
-    // The same bytes read into memory the process has not touched before, as a
-    // load of a document needs (an anonymous mapping, released each time).
-    const std::string& path = MaxDocumentFile();
-    const auto size = static_cast<std::size_t>(GetFileSize(path));
-    for (auto _ : state) {
-        void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        char* buffer = static_cast<char*>(memory);
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t got = ::read(fd, buffer + done, size - done);
-            if (got <= 0)
-                break;
-            done += static_cast<std::size_t>(got);
-        }
-        ::close(fd);
-        benchmark::DoNotOptimize(buffer);
-        ::munmap(memory, size);
-    }
-}
-BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
-
 void ReadAll(int fd, char* buffer, std::size_t size)
 {
     std::size_t done = 0;
@@ -65,6 +41,24 @@ void ReadAll(int fd, char* buffer, std::size_t size)
         done += static_cast<std::size_t>(got);
     }
 }
+
+void BM_ReadRaw(benchmark::State& state)
+{
+    // The same bytes read into memory the process has not touched before, as a
+    // load of a document needs (an anonymous mapping, released each time).
+    const std::string& path = MaxDocumentFile();
+    const auto size = static_cast<std::size_t>(GetFileSize(path));
+    for (auto _ : state) {
+        void* memory = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        char* buffer = static_cast<char*>(memory);
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        ReadAll(fd, buffer, size);
+        ::close(fd);
+        benchmark::DoNotOptimize(buffer);
+        ::munmap(memory, size);
+    }
+}
+BENCHMARK(BM_ReadRaw)->Unit(benchmark::kMillisecond);
 
 void BM_ReadWarm(benchmark::State& state)
 {

@@ -68,42 +68,6 @@ std::int64_t ContainedSatang(std::int64_t amountRaw, std::int64_t rateRaw)
         static_cast<__int128>(amountRaw) * rateRaw, 100 * (static_cast<__int128>(rateRaw) + 1000000)));
 }
 
-// The VAT contained in a whole number of satang at one rate: amount × rate ÷
-// (1,000,000 + rate), rate in ten-thousandths. The quotient is estimated in
-// floating point and corrected in integers, so it is exact without a hardware
-// division per entry; products beyond 2^61 take 128-bit arithmetic.
-class ContainedAtRate {
-  public:
-    std::int64_t Of(std::int64_t amountSatang, std::int64_t rateRaw)
-    {
-        if (rateRaw != m_rate) {
-            m_rate = rateRaw;
-            m_divisor = 1000000 + rateRaw;
-            m_inverse = 1.0 / static_cast<double>(m_divisor);
-        }
-        constexpr std::int64_t kLimit = std::int64_t{1} << 61;
-        std::int64_t product = 0;
-        if (rateRaw >= kLimit || __builtin_mul_overflow(amountSatang, rateRaw, &product) ||
-            product >= kLimit || product <= -kLimit)
-            return ContainedSatang(amountSatang * kRawPerSatang, rateRaw);
-        // The estimate is off by at most one either way.
-        std::int64_t quotient = static_cast<std::int64_t>(static_cast<double>(product) * m_inverse);
-        std::int64_t remainder = product - quotient * m_divisor;
-        const std::int64_t below = remainder < 0;
-        quotient -= below;
-        remainder += below * m_divisor;
-        const std::int64_t above = remainder >= m_divisor;
-        quotient += above;
-        remainder -= above * m_divisor;
-        return RoundHalfEven(quotient, remainder, m_divisor);
-    }
-
-  private:
-    std::int64_t m_rate = 0;
-    std::int64_t m_divisor = 1000000;
-    double m_inverse = 1e-6;
-};
-
 // The running sums of one side, in satang; unsigned so that they wrap. Base
 // and Vat lie side by side, as do Vat and Contained, so that each kind of
 // entry adds its pair at once.
@@ -111,7 +75,7 @@ struct SideSums {
     std::uint64_t Base = 0, Vat = 0, Contained = 0, WithoutVat = 0;
 
     // Any entry, exactly.
-    void Add(const TEntryRec& e, ContainedAtRate& containedAtRate)
+    void Add(const TEntryRec& e)
     {
         const std::int64_t amount = SatangOf(e.Amount);
         const std::int64_t rate = e.Rate.Raw();
@@ -122,7 +86,7 @@ struct SideSums {
             Vat += static_cast<std::uint64_t>(SatangOf(e.Vat));
         } else {
             // A negative rate has no VAT inside; its amount still counts as a base.
-            const std::int64_t contained = rate > 0 ? containedAtRate.Of(amount, rate) : 0;
+            const std::int64_t contained = rate > 0 ? ContainedSatang(amount * kRawPerSatang, rate) : 0;
             Base += static_cast<std::uint64_t>(amount - contained);
             Vat += static_cast<std::uint64_t>(contained);
             Contained += static_cast<std::uint64_t>(contained);
@@ -379,7 +343,6 @@ const TEntryRec* AddZeroRated(const TEntryRec* p, const TEntryRec* end, int side
 // entry the exact way.
 void AddList(const TEntryRec* p, const TEntryRec* end, int side, MonthCache& cache)
 {
-    ContainedAtRate containedAtRate;
     FastContained fastContained;
     while (p != end) {
         const TEntryRec* next = p;
@@ -391,7 +354,7 @@ void AddList(const TEntryRec* p, const TEntryRec* end, int side, MonthCache& cac
         else if (fastContained.SetRate(rate))
             next = AddIncluded(p, end, side, cache, fastContained);
         if (next == p) {
-            cache.At(*p, side).Add(*p, containedAtRate);
+            cache.At(*p, side).Add(*p);
             ++next;
         }
         p = next;

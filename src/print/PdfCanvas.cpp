@@ -98,17 +98,24 @@ PdfCanvas::~PdfCanvas() = default;
 int PdfCanvas::FontIndex(const QRawFont& raw)
 {
     for (std::size_t i = 0; i < m_fonts.size(); ++i)
-        if (m_fonts[i]->Font() == raw)
+        if (m_fonts[i].Pdf->Font() == raw)
             return static_cast<int>(i);
     const bool madeBold = m_font.weight() >= QFont::Bold && raw.weight() < QFont::Bold;
     const bool madeSlanted = m_font.style() != QFont::StyleNormal && raw.style() == QFont::StyleNormal;
     auto font = std::make_unique<PdfFont>(raw);
     if (madeBold || madeSlanted || !font->Embeddable())
         throw PdfFontUnsupported{};
-    m_fonts.push_back(std::move(font));
-    m_fontSizes.push_back(raw.pixelSize());
-    m_stretches.push_back(0); // measured on the first glyph that advances
+    m_fonts.push_back({std::move(font), raw.pixelSize(), 0});
     return static_cast<int>(m_fonts.size() - 1);
+}
+
+void PdfCanvas::AppendSelectFont(std::string& out, int font) const
+{
+    out += "/F";
+    AppendInt(out, font);
+    out += ' ';
+    AppendNumber(out, m_fonts[static_cast<std::size_t>(font)].Size);
+    out += " Tf\n";
 }
 
 const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
@@ -142,12 +149,12 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
     std::vector<Cluster> clusters;
     for (const QGlyphRun& run : layout->glyphRuns()) {
         const int f = FontIndex(run.rawFont());
-        PdfFont& font = *m_fonts[static_cast<std::size_t>(f)];
+        FontInUse& font = m_fonts[static_cast<std::size_t>(f)];
         const QList<quint32> ids = run.glyphIndexes();
         const QList<QPointF> positions = run.positions();
         for (qsizetype i = 0; i < ids.size() && i < positions.size(); ++i) {
-            const double natural = font.Advance(ids[i]) * m_fontSizes[static_cast<std::size_t>(f)];
-            double& stretch = m_stretches[static_cast<std::size_t>(f)];
+            const double natural = font.Pdf->Advance(ids[i]) * font.Size;
+            double& stretch = font.Stretch;
             if (stretch == 0 && natural > 0) {
                 const QList<QPointF> engine = run.rawFont().advancesForGlyphIndexes(
                     QList<quint32>{ids[i]}, QRawFont::UseDesignMetrics | QRawFont::KernedAdvances);
@@ -167,10 +174,7 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
     std::stable_sort(clusters.begin(), clusters.end(),
                      [](const Cluster& a, const Cluster& b) { return a.X < b.X; });
 
-    const auto stretchOf = [this](int f) {
-        const double s = m_stretches[static_cast<std::size_t>(f)];
-        return s > 0 ? s : 1.0;
-    };
+    const auto stretchOf = [this](int f) { return m_fonts[static_cast<std::size_t>(f)].Scale(); };
     shaped.Stretch = stretchOf(glyphs[clusters.front().Begin].Font);
     shaped.FirstFont = glyphs[clusters.front().Begin].Font;
     std::string& ops = shaped.Ops;
@@ -180,8 +184,8 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
     for (const Cluster& cluster : clusters) {
         for (std::size_t k = cluster.Begin; k < cluster.End; ++k) {
             const Glyph& g = glyphs[k];
-            PdfFont& pdfFont = *m_fonts[static_cast<std::size_t>(g.Font)];
-            const double size = m_fontSizes[static_cast<std::size_t>(g.Font)];
+            PdfFont& pdfFont = *m_fonts[static_cast<std::size_t>(g.Font)].Pdf;
+            const double size = m_fonts[static_cast<std::size_t>(g.Font)].Size;
             // One scale for the whole text: fonts the engine stretches
             // differently are left to Qt's writer.
             if (stretchOf(g.Font) != shaped.Stretch)
@@ -191,11 +195,7 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
                 if (open)
                     ops += ")]TJ\n";
                 open = false;
-                ops += "/F";
-                AppendInt(ops, g.Font);
-                ops += ' ';
-                AppendNumber(ops, size);
-                ops += " Tf\n";
+                AppendSelectFont(ops, g.Font);
                 font = g.Font;
             }
             const double u = g.At.x() / shaped.Stretch;
@@ -281,13 +281,8 @@ void PdfCanvas::DrawText(const QRect& r, int alignment, const QString& text)
         m_page += " cm\n";
     }
     m_page += "BT\n";
-    if (shaped.FirstFont != m_pageFont) {
-        m_page += "/F";
-        AppendInt(m_page, shaped.FirstFont);
-        m_page += ' ';
-        AppendNumber(m_page, m_fontSizes[static_cast<std::size_t>(shaped.FirstFont)]);
-        m_page += " Tf\n";
-    }
+    if (shaped.FirstFont != m_pageFont)
+        AppendSelectFont(m_page, shaped.FirstFont);
     m_pageFont = shaped.LastFont;
     AppendNumber(m_page, shaped.Stretch, 6);
     m_page += " 0 0 -1 ";
@@ -325,7 +320,7 @@ void PdfCanvas::WriteResources()
 {
     std::string fonts;
     for (std::size_t i = 0; i < m_fonts.size(); ++i) {
-        const PdfFont& font = *m_fonts[i];
+        const PdfFont& font = *m_fonts[i].Pdf;
         const std::string name = std::string(1, '/').append(font.SubsetName(static_cast<int>(i)));
         const int program = m_file.NewObject();
         const QByteArray subset = font.Subset();

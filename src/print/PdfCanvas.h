@@ -60,6 +60,7 @@ class PdfCanvas final : public ReportCanvas {
 
     const Shaped& ShapedText(const QString& text);
     int FontIndex(const QRawFont& font);
+    void AppendSelectFont(std::string& out, int font) const; // "/F<font> <size> Tf"
 
     PdfFile& m_file;
     QFont m_font;
@@ -67,9 +68,15 @@ class PdfCanvas final : public ReportCanvas {
     std::string m_pageTransform;
     int m_ruleScale = 1;
     int m_penWidth = 1;
-    std::vector<std::unique_ptr<PdfFont>> m_fonts;
-    std::vector<double> m_fontSizes; // pixel size of each font's glyphs
-    std::vector<double> m_stretches; // horizontal scale the font engine gives them; 0 unknown yet
+    // A font of the document as /F<index>.
+    struct FontInUse {
+        std::unique_ptr<PdfFont> Pdf;
+        double Size;    // pixel size of its glyphs
+        double Stretch; // horizontal scale the font engine gives them; 0 unknown yet
+
+        double Scale() const { return Stretch > 0 ? Stretch : 1.0; }
+    };
+    std::vector<FontInUse> m_fonts;
     std::unordered_map<QString, Shaped> m_shaped;
 
     std::string m_page;

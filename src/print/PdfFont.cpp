@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <set>
 
 namespace vrk {
 namespace {
@@ -167,25 +166,30 @@ std::string PdfFont::SubsetName(int index) const
     return tag + name;
 }
 
-std::vector<std::uint32_t> PdfFont::GlyphsWithComponents() const
+std::pair<qsizetype, qsizetype> PdfFont::GlyphSpan(std::uint32_t glyph) const
 {
-    const std::uint32_t count = U16(m_maxp, 4);
-    auto span = [&](std::uint32_t g) -> std::pair<qsizetype, qsizetype> {
-        if (g >= count)
-            return {0, 0};
-        if (m_longLoca)
-            return {U32(m_loca, 4 * qsizetype(g)), U32(m_loca, 4 * qsizetype(g) + 4)};
-        return {2 * qsizetype(U16(m_loca, 2 * qsizetype(g))),
-                2 * qsizetype(U16(m_loca, 2 * qsizetype(g) + 2))};
-    };
-    const std::vector<std::uint32_t> used = UsedGlyphs();
-    std::set<std::uint32_t> all(used.begin(), used.end());
-    all.insert(0); // .notdef, which every TrueType font has
-    std::vector<std::uint32_t> pending(all.begin(), all.end());
+    if (glyph >= U16(m_maxp, 4))
+        return {0, 0};
+    const auto g = qsizetype(glyph);
+    if (m_longLoca)
+        return {U32(m_loca, 4 * g), U32(m_loca, 4 * g + 4)};
+    return {2 * qsizetype(U16(m_loca, 2 * g)), 2 * qsizetype(U16(m_loca, 2 * g + 2))};
+}
+
+std::vector<bool> PdfFont::GlyphsWithComponents() const
+{
+    std::vector<bool> keep = m_used;
+    if (keep.empty())
+        return keep;
+    keep[0] = true; // .notdef, which every TrueType font has
+    std::vector<std::uint32_t> pending;
+    for (std::uint32_t g = 0; g < keep.size(); ++g)
+        if (keep[g])
+            pending.push_back(g);
     while (!pending.empty()) {
         const std::uint32_t g = pending.back();
         pending.pop_back();
-        const auto [from, to] = span(g);
+        const auto [from, to] = GlyphSpan(g);
         if (to - from < 10 || S16(m_glyf, from) >= 0)
             continue;
         // A composite glyph: its parts are glyphs of their own.
@@ -193,8 +197,10 @@ std::vector<std::uint32_t> PdfFont::GlyphsWithComponents() const
         for (std::uint32_t flags = 0x20; (flags & 0x20) && at + 4 <= to;) {
             flags = U16(m_glyf, at);
             const std::uint32_t part = U16(m_glyf, at + 2);
-            if (part < count && all.insert(part).second)
+            if (part < keep.size() && !keep[part]) {
+                keep[part] = true;
                 pending.push_back(part);
+            }
             at += 4 + ((flags & 0x1) ? 4 : 2) +
                   ((flags & 0x8)    ? 2
                    : (flags & 0x40) ? 4
@@ -202,32 +208,22 @@ std::vector<std::uint32_t> PdfFont::GlyphsWithComponents() const
                                     : 0);
         }
     }
-    return {all.begin(), all.end()};
+    return keep;
 }
 
 QByteArray PdfFont::Subset() const
 {
-    const std::uint32_t count = U16(m_maxp, 4);
-    const std::vector<std::uint32_t> glyphs = GlyphsWithComponents();
+    const std::vector<bool> keep = GlyphsWithComponents();
     QByteArray glyf, loca;
-    std::size_t next = 0;
-    for (std::uint32_t g = 0; g < count; ++g) {
+    for (std::uint32_t g = 0; g < keep.size(); ++g) {
         Put32(loca, static_cast<std::uint32_t>(glyf.size()));
-        if (next < glyphs.size() && glyphs[next] == g) {
-            ++next;
-            qsizetype from = 0, to = 0;
-            if (m_longLoca) {
-                from = U32(m_loca, 4 * qsizetype(g));
-                to = U32(m_loca, 4 * qsizetype(g) + 4);
-            } else {
-                from = 2 * qsizetype(U16(m_loca, 2 * qsizetype(g)));
-                to = 2 * qsizetype(U16(m_loca, 2 * qsizetype(g) + 2));
-            }
-            if (from < to && to <= m_glyf.size())
-                glyf.append(m_glyf.constData() + from, to - from);
-            while (glyf.size() % 4 != 0)
-                glyf.append('\0');
-        }
+        if (!keep[g])
+            continue;
+        const auto [from, to] = GlyphSpan(g);
+        if (from < to && to <= m_glyf.size())
+            glyf.append(m_glyf.constData() + from, to - from);
+        while (glyf.size() % 4 != 0)
+            glyf.append('\0');
     }
     Put32(loca, static_cast<std::uint32_t>(glyf.size()));
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vrk {
@@ -46,7 +47,10 @@ class PdfFont {
   private:
     int Units(int fontUnits) const; // in thousandths of the em
     std::uint16_t AdvanceOf(std::uint32_t glyph) const;
-    std::vector<std::uint32_t> GlyphsWithComponents() const;
+    // Where a glyph's outline lies in the glyf table: [first, last).
+    std::pair<qsizetype, qsizetype> GlyphSpan(std::uint32_t glyph) const;
+    // The used glyphs, .notdef and the parts of composite glyphs.
+    std::vector<bool> GlyphsWithComponents() const;
     std::vector<std::uint32_t> UsedGlyphs() const; // in order
 
     QRawFont m_font;

@@ -66,8 +66,6 @@ ReportPdf WriteReportPdf(QPrinter& printer, const TVrkObj& doc, const ReportJob&
         printer.pdfVersion() != QPrinter::PdfVersion_1_4 || printer.colorMode() != QPrinter::Color)
         return ReportPdf::NotOurs;
     const TReportLayout& layout = job.Layout;
-    if (layout.LinesPerPage < 1)
-        return ReportPdf::Failed;
 
     const QRect sheet = printer.pageLayout().fullRectPoints();
     const QString path = printer.outputFileName();

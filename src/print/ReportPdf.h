@@ -20,6 +20,7 @@ enum class ReportPdf { Written, Failed, NotOurs };
 // NotOurs when the printer asks for what only Qt's writer does (another PDF
 // version, grey scale, a font without TrueType outlines or with a made-up
 // style); nothing is left in the file then. Failed leaves no file either.
+// The job is one PrintReportPages accepts (at least one line a page).
 ReportPdf WriteReportPdf(QPrinter& printer, const TVrkObj& doc, const ReportJob& job);
 
 // The "cm" operands that place the printer's pixels, from the printable

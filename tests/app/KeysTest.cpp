@@ -18,18 +18,14 @@ class KeysTest : public AppFixture {
     void SetUp() override
     {
         AppFixture::SetUp();
-        frmMain->activateWindow();
-        QApplication::setActiveWindow(frmMain);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
+        ASSERT_TRUE(ActivateMainWindow());
     }
 
     // The key goes where the keyboard is: the focused widget of the main
     // window, once it is active again (after a dialog, say).
     static void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        frmMain->activateWindow();
-        QApplication::setActiveWindow(frmMain);
-        EXPECT_TRUE(QTest::qWaitForWindowActive(frmMain));
+        EXPECT_TRUE(ActivateMainWindow());
         QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : frmMain;
         QTest::keyClick(target, key, modifiers);
     }

@@ -48,9 +48,7 @@ class UndoTest : public AppFixture, public testing::WithParamInterface<UndoCase>
     void SetUp() override
     {
         AppFixture::SetUp();
-        frmMain->activateWindow();
-        QApplication::setActiveWindow(frmMain);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(frmMain));
+        ASSERT_TRUE(ActivateMainWindow());
     }
 
     static std::string Descs(const TVrkObj& doc, TEntryKind kind)

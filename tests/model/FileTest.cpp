@@ -1,5 +1,7 @@
 #include "model/VrkObj.h"
 
+#include "FileHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,23 +16,9 @@ namespace vrk {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-TEntryRec Entry(int day, const char* desc)
-{
-    return MakeEntry(day, 2, 2543, "001-0002", desc, Currency::FromUnits(100), Currency::FromUnits(7),
-                     Currency::FromUnits(107), Currency::FromUnits(7), false);
-}
+using testing_model::Entry;
+using testing_model::ReadAll;
+using testing_model::WriteAll;
 
 // A fresh folder per test, the real file services with a plentiful free-space
 // answer and a counted beep.

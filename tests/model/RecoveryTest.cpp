@@ -1,5 +1,7 @@
 #include "model/Recovery.h"
 
+#include "FileHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,12 +13,7 @@ namespace vrk {
 namespace {
 
 namespace fs = std::filesystem;
-
-TEntryRec Entry(int day, const char* desc)
-{
-    return MakeEntry(day, 2, 2543, "001-0002", desc, Currency::FromUnits(100), Currency::FromUnits(7),
-                     Currency::FromUnits(107), Currency::FromUnits(7), false);
-}
+using testing_model::Entry;
 
 class RecoveryTest : public testing::Test {
   protected:

@@ -1,6 +1,8 @@
 // Saving under failure, kill, shared folders, links and other users.
 #include "model/VrkObj.h"
 
+#include "FileHelpers.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,28 +27,14 @@ namespace vrk {
 namespace {
 
 namespace fs = std::filesystem;
+using testing_model::Entry;
+using testing_model::ReadAll;
+using testing_model::WriteAll;
 
 // Users made up for the permission cases; no account is needed for them.
 constexpr uid_t kOwner = 54321;
 constexpr uid_t kOther = 54322;
 constexpr gid_t kShared = 54320;
-
-std::string ReadAll(const fs::path& p)
-{
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void WriteAll(const fs::path& p, const std::string& bytes)
-{
-    std::ofstream(p, std::ios::binary) << bytes;
-}
-
-TEntryRec Entry(int day, const char* desc)
-{
-    return MakeEntry(day, 2, 2543, "001-0002", desc, Currency::FromUnits(100), Currency::FromUnits(7),
-                     Currency::FromUnits(107), Currency::FromUnits(7), false);
-}
 
 TVrkObj Document(int entries, const char* desc)
 {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace vrk::testing_support {
 
@@ -51,6 +52,14 @@ class AppFixture : public ::testing::Test {
         child->ShowDocument();
         child->FormActivate();
         return child;
+    }
+
+    // Makes the main window the active one, as a click on it would; true once it is.
+    static bool ActivateMainWindow()
+    {
+        frmMain->activateWindow();
+        QApplication::setActiveWindow(frmMain);
+        return QTest::qWaitForWindowActive(frmMain);
     }
 
     QString TempPath(const QString& name) const { return m_dir.filePath(name); }
