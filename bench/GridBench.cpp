@@ -1,8 +1,8 @@
 // Painting a grid and opening the largest document, on the offscreen platform.
 #include "MaxDocument.h"
 
-#include "app/Vrku.h"
-#include "docwin/VrkChild.h"
+#include "app/MainWindow.h"
+#include "docwin/DocumentWindow.h"
 #include "platform/DrawGrid.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // The main of the window benchmarks: a QApplication on the offscreen platform.
+#include "app/MainWindow.h"
 #include "app/MemoryReuse.h"
-#include "app/Vrku.h"
 #include "platform/Application.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // only the entries of the page shown may be touched.
 #include "MaxDocument.h"
 
-#include "app/Vrku.h"
+#include "app/MainWindow.h"
 #include "print/Layout.h"
-#include "print/VrkPreview.h"
+#include "print/Preview.h"
 
 #include <benchmark/benchmark.h>
 

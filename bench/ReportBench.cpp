@@ -2,8 +2,8 @@
 // same pages straight with QPainter and against the floor of Qt's PDF writer.
 #include "MaxDocument.h"
 
-#include "app/Vrku.h"
-#include "docwin/VrkChild.h"
+#include "app/MainWindow.h"
+#include "docwin/DocumentWindow.h"
 #include "platform/TextFit.h"
 #include "print/PdfCanvas.h"
 #include "print/PdfFile.h"

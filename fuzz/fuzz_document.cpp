@@ -1,6 +1,6 @@
 // Arbitrary bytes as a document file: recognising it must never crash, and a
 // recognised document must read back unchanged after a save.
-#include "model/VrkObj.h"
+#include "model/Book.h"
 
 #include <cstdio>
 #include <cstdlib>

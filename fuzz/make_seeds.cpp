@@ -1,5 +1,5 @@
 // Writes a few small valid documents into the folder given, as a seed corpus.
-#include "model/VrkObj.h"
+#include "model/Book.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // Writes a document of COUNT receipts and COUNT payments (at most 65,535 each),
 // the rows the largest-document benchmarks use.
-#include "../MaxDocument.h"
+#include "MaxDocument.h"
 
 #include <cstdio>
 #include <cstdlib>

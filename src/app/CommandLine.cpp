@@ -1,10 +1,10 @@
 #include "app/CommandLine.h"
 
 #include "docwin/DocumentMessages.h"
+#include "model/Book.h"
 #include "model/CsvExport.h"
 #include "model/FileAccess.h"
 #include "model/VatSummaryCsv.h"
-#include "model/VrkObj.h"
 #include "platform/Application.h"
 #include "platform/UiServices.h"
 #include "print/ReportJob.h"

@@ -1,7 +1,7 @@
 #include "app/CommandLineDocuments.h"
 
 #include "app/DocumentCommands.h"
-#include "app/Vrku.h"
+#include "app/MainWindow.h"
 #include "model/FileAccess.h"
 #include "platform/Application.h"
 

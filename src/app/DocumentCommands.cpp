@@ -1,9 +1,9 @@
 // New, Open, Save and Save as.
 #include "app/DocumentCommands.h"
 
-#include "app/Vrku.h"
+#include "app/MainWindow.h"
 #include "docwin/DocumentMessages.h"
-#include "docwin/VrkChild.h"
+#include "docwin/DocumentWindow.h"
 #include "model/CsvExport.h"
 #include "model/FileAccess.h"
 #include "platform/Guard.h"

@@ -1,8 +1,8 @@
 // The main window's commands: each handler routes to the command of its
 // subsystem, and the report's layout is kept here for Print and Preview.
 #include "app/DocumentCommands.h"
-#include "app/Vrku.h"
-#include "docwin/VrkChild.h"
+#include "app/MainWindow.h"
+#include "docwin/DocumentWindow.h"
 #include "entry/EntryCommands.h"
 #include "help/HelpCommands.h"
 #include "platform/Guard.h"
@@ -84,7 +84,7 @@ void TfrmMain::spbDeleteClick()
     RunEntryCommand(ActiveChild(), EntryCommand::Delete);
 }
 
-void TfrmMain::spbVatSummaryClick()
+void TfrmMain::VatSummaryClick()
 {
     Guarded([this] { ShowVatSummary(ActiveChild(), Printer(), CurrentReportFont(), this); });
 }

@@ -1,7 +1,7 @@
 #include "app/Recovery.h"
 
-#include "app/Vrku.h"
-#include "docwin/VrkChild.h"
+#include "app/MainWindow.h"
+#include "docwin/DocumentWindow.h"
 #include "model/Recovery.h"
 #include "platform/UiServices.h"
 

@@ -1,9 +1,9 @@
-#include "Vrku.h"
+#include "MainWindow.h"
 
-#include "entry/VrkWork.h"
+#include "entry/EntryDialog.h"
 #include "model/FileAccess.h"
-#include "print/VrkOption.h"
-#include "print/VrkPrint.h"
+#include "print/PageHeaderOptions.h"
+#include "print/PrintConfirmation.h"
 
 namespace vrk {
 

@@ -1,9 +1,9 @@
 #include "app/CommandLine.h"
 #include "app/CommandLineDocuments.h"
+#include "app/MainWindow.h"
 #include "app/MemoryReuse.h"
 #include "app/ProgramIcon.h"
 #include "app/Recovery.h"
-#include "app/Vrku.h"
 #include "platform/Application.h"
 
 int main(int argc, char** argv)

@@ -1,6 +1,6 @@
 #include "docwin/DiskChange.h"
 
-#include "model/VrkObj.h"
+#include "model/Book.h"
 #include "platform/UiServices.h"
 
 #include <QFileInfo>

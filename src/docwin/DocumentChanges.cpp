@@ -1,6 +1,6 @@
 #include "docwin/DocumentChanges.h"
 
-#include "docwin/VrkChild.h"
+#include "docwin/DocumentWindow.h"
 
 namespace vrk {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/VrkObj.h"
+#include "model/Book.h"
 
 #include <QPointer>
 #include <QWidget>

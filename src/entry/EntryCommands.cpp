@@ -1,7 +1,7 @@
 #include "entry/EntryCommands.h"
 
-#include "docwin/VrkChild.h"
-#include "entry/VrkWork.h"
+#include "docwin/DocumentWindow.h"
+#include "entry/EntryDialog.h"
 #include "platform/DrawGrid.h"
 
 namespace vrk {

@@ -1,8 +1,8 @@
 // The Help menu's commands: the usage guide and the About box.
 #include "help/HelpCommands.h"
 
-#include "help/VrkAbout.h"
-#include "help/VrkHelp2.h"
+#include "help/AboutBox.h"
+#include "help/UsageGuide.h"
 #include "platform/Guard.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "CsvExport.h"
 
+#include "Book.h"
 #include "SaveFile.h"
-#include "VrkObj.h"
 
 #include <cstdio>
 

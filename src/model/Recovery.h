@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VrkObj.h"
+#include "Book.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "VatSummary.h"
 
-#include "VrkObj.h"
+#include "Book.h"
 
 #include <algorithm>
 #include <array>

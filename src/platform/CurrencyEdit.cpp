@@ -1,6 +1,6 @@
 #include "platform/CurrencyEdit.h"
 
-#include "model/VrkObj.h"
+#include "model/Book.h"
 #include "platform/UiServices.h"
 
 #include <QClipboard>

@@ -1,8 +1,8 @@
 // The page-header options and the report font.
-#include "docwin/VrkChild.h"
+#include "docwin/DocumentWindow.h"
+#include "print/PageHeaderOptions.h"
 #include "print/ReportCommands.h"
 #include "print/ReportHost.h"
-#include "print/VrkOption.h"
 
 #include <QCheckBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 // The preview command.
-#include "model/VrkObj.h"
+#include "model/Book.h"
+#include "print/Preview.h"
 #include "print/ReportCommands.h"
-#include "print/VrkPreview.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 // Printing the report of a document, and printer setup.
-#include "docwin/VrkChild.h"
+#include "docwin/DocumentWindow.h"
 #include "platform/Printer.h"
+#include "print/PrintConfirmation.h"
 #include "print/ReportCommands.h"
 #include "print/ReportHost.h"
-#include "print/VrkPrint.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,6 +1,6 @@
 #include "print/ReportJob.h"
 
-#include "model/VrkObj.h"
+#include "model/Book.h"
 #include "platform/FontFaces.h"
 #include "platform/Printer.h"
 #include "print/PainterCanvas.h"

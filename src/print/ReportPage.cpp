@@ -1,6 +1,6 @@
 #include "print/ReportPage.h"
 
-#include "model/VrkObj.h"
+#include "model/Book.h"
 
 namespace vrk {
 

@@ -1,8 +1,8 @@
 #include "print/VatSummaryPage.h"
 
 #include "model/BahtText.h"
+#include "model/Book.h"
 #include "model/VatSummaryCsv.h"
-#include "model/VrkObj.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "print/VatSummaryWindow.h"
 
-#include "docwin/VrkChild.h"
+#include "docwin/DocumentWindow.h"
 #include "model/BahtText.h"
+#include "model/Book.h"
 #include "model/VatSummaryCsv.h"
-#include "model/VrkObj.h"
 #include "platform/Printer.h"
 #include "print/ReportJob.h"
 #include "print/VatSummaryJob.h"
@@ -80,12 +80,12 @@ class TfrmVatPreview final : public QDialog {
 
 } // namespace
 
-TfrmVatSummary::TfrmVatSummary(const TVrkObj& doc, const QString& pdfName, QPrinter& printer,
-                               const ReportFont& reportFont, QWidget* parent)
+VatSummaryWindow::VatSummaryWindow(const TVrkObj& doc, const QString& pdfName, QPrinter& printer,
+                                   const ReportFont& reportFont, QWidget* parent)
     : QDialog(parent), m_doc(doc), m_summary(SummariseVat(doc)), m_pdfName(pdfName), m_printer(printer),
       m_reportFont(reportFont)
 {
-    setObjectName("frmVatSummary");
+    setObjectName("vatSummaryWindow");
     setWindowTitle(QStringLiteral("สรุปภาษีมูลค่าเพิ่ม"));
 
     grdSummary = new QTableWidget(this);
@@ -102,8 +102,8 @@ TfrmVatSummary::TfrmVatSummary(const TVrkObj& doc, const QString& pdfName, QPrin
     btnPreview->setObjectName("btnPreview");
     btnClose = new QPushButton(QStringLiteral("ปิด"), this);
     btnClose->setObjectName("btnClose");
-    connect(btnPrint, &QPushButton::clicked, this, &TfrmVatSummary::Print);
-    connect(btnPreview, &QPushButton::clicked, this, &TfrmVatSummary::Preview);
+    connect(btnPrint, &QPushButton::clicked, this, &VatSummaryWindow::Print);
+    connect(btnPreview, &QPushButton::clicked, this, &VatSummaryWindow::Preview);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QHBoxLayout;
@@ -121,9 +121,9 @@ TfrmVatSummary::TfrmVatSummary(const TVrkObj& doc, const QString& pdfName, QPrin
     resize(1000, 420);
 }
 
-TfrmVatSummary::~TfrmVatSummary() = default;
+VatSummaryWindow::~VatSummaryWindow() = default;
 
-void TfrmVatSummary::Fill()
+void VatSummaryWindow::Fill()
 {
     grdSummary->setColumnCount(11);
     grdSummary->setRowCount(static_cast<int>(m_summary.Months.size()) + 1);
@@ -172,7 +172,7 @@ void TfrmVatSummary::Fill()
     lblExcess->setText(t.Excess != Currency() ? sentence("ภาษีที่ชำระเกิน ", t.Excess) : QString());
 }
 
-void TfrmVatSummary::Print()
+void VatSummaryWindow::Print()
 {
     const bool intoPdf = NoPrinterInstalled(m_printer);
     if (intoPdf) {
@@ -190,7 +190,7 @@ void TfrmVatSummary::Print()
         m_printer.setOutputFileName(QString());
 }
 
-void TfrmVatSummary::Preview()
+void VatSummaryWindow::Preview()
 {
     const std::vector<QImage> pages = VatSummaryPreviewPages(m_doc, m_summary, m_reportFont, ScreenPpi());
     if (pages.empty()) {
@@ -207,7 +207,7 @@ void ShowVatSummary(const TfrmChild* child, QPrinter& printer, const ReportFont&
         Ui().Beep();
         return;
     }
-    TfrmVatSummary window(child->Doc, PdfNameOf(*child), printer, reportFont, owner);
+    VatSummaryWindow window(child->Doc, PdfNameOf(*child), printer, reportFont, owner);
     window.exec();
 }
 

@@ -18,14 +18,14 @@ class TVrkObj;
 // The monthly VAT summary of a document: one row per month and the total
 // row, the tax to pay (or the excess) in figures and in Thai words under the
 // table; it prints and previews on its own A4 landscape page.
-class TfrmVatSummary final : public QDialog {
+class VatSummaryWindow final : public QDialog {
     Q_OBJECT
-    Q_DISABLE_COPY_MOVE(TfrmVatSummary)
+    Q_DISABLE_COPY_MOVE(VatSummaryWindow)
 
   public:
-    TfrmVatSummary(const TVrkObj& doc, const QString& pdfName, QPrinter& printer,
-                   const ReportFont& reportFont, QWidget* parent = nullptr);
-    ~TfrmVatSummary() override;
+    VatSummaryWindow(const TVrkObj& doc, const QString& pdfName, QPrinter& printer,
+                     const ReportFont& reportFont, QWidget* parent = nullptr);
+    ~VatSummaryWindow() override;
 
     QTableWidget* grdSummary = nullptr;
     QLabel* lblToPay = nullptr;  // in figures and in words; hidden when only an excess

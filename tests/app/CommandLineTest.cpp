@@ -3,9 +3,9 @@
 // tools and its CSV with Python's csv module.
 #include "support/ChildProgram.h"
 
+#include "model/Book.h"
 #include "model/CsvExport.h"
 #include "model/Records.h"
-#include "model/VrkObj.h"
 #include "platform/FontFaces.h"
 #include "print/Layout.h"
 #include "print/ReportJob.h"

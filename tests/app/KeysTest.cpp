@@ -2,8 +2,8 @@
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 
-#include "help/VrkHelp2.h"
-#include "print/VrkPrint.h"
+#include "help/UsageGuide.h"
+#include "print/PrintConfirmation.h"
 
 #include <QAction>
 #include <QTest>

@@ -2,9 +2,9 @@
 // process, its CSV read back byte for byte and its PDF through poppler.
 #include "support/ChildProgram.h"
 
+#include "model/Book.h"
 #include "model/Records.h"
 #include "model/Vat.h"
-#include "model/VrkObj.h"
 
 #include <QDir>
 #include <QFile>

@@ -36,7 +36,7 @@ class VatSummaryWindowTest : public AppFixture {
     {
         Shown shown;
         ModalDriver driver([&](QWidget* modal) {
-            auto* window = qobject_cast<TfrmVatSummary*>(modal);
+            auto* window = qobject_cast<VatSummaryWindow*>(modal);
             ASSERT_NE(window, nullptr);
             QTableWidget* grid = window->grdSummary;
             const int last = grid->rowCount() - 1;
@@ -73,7 +73,7 @@ TEST_F(VatSummaryWindowTest, CommandMenuShowsTheMonthsTheTotalAndTheTaxInWords)
     // Printing then asks for a PDF file, as on a machine without a printer.
     ASSERT_TRUE(NoPrinterInstalled(frmMain->Printer()));
     const QString pdf = TempPath("vat.pdf");
-    const Shown shown = Open([child] { child->CommandAction("VatSummary1")->trigger(); }, pdf);
+    const Shown shown = Open([child] { child->CommandAction("vatSummaryAction")->trigger(); }, pdf);
 
     EXPECT_EQ(shown.Months, (QStringList{"02/2543", "03/2543"}));
     EXPECT_EQ(shown.TotalRow, (QStringList{"รวม", "250.00", "0.00", "17.50", "0.00", "100.00", "0.00", "7.00",
@@ -93,7 +93,7 @@ TEST_F(VatSummaryWindowTest, CommandMenuShowsTheMonthsTheTotalAndTheTaxInWords)
 
 TEST_F(VatSummaryWindowTest, ToolButtonOpensItAndBeepsWithoutADocument)
 {
-    QToolButton* button = frmMain->ToolButton("spbVatSummary");
+    QToolButton* button = frmMain->ToolButton("vatSummaryButton");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->toolTip(), "สรุปภาษีมูลค่าเพิ่ม");
     EXPECT_FALSE(button->icon().isNull());

@@ -3,7 +3,7 @@
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 
-#include "entry/VrkWork.h"
+#include "entry/EntryDialog.h"
 #include "platform/CurrencyEdit.h"
 #include "platform/MaskEdit.h"
 #include "platform/SpinEdit.h"

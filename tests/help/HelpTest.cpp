@@ -1,8 +1,8 @@
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 
-#include "help/VrkAbout.h"
-#include "help/VrkHelp2.h"
+#include "help/AboutBox.h"
+#include "help/UsageGuide.h"
 #include "platform/FontFaces.h"
 
 #include <QLabel>

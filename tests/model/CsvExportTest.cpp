@@ -1,5 +1,5 @@
 #include "model/CsvExport.h"
-#include "model/VrkObj.h"
+#include "model/Book.h"
 
 #include <gtest/gtest.h>
 

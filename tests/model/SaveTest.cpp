@@ -1,5 +1,5 @@
 // Saving under failure, kill, shared folders, links and other users.
-#include "model/VrkObj.h"
+#include "model/Book.h"
 
 #include "FileHelpers.h"
 

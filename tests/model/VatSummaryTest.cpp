@@ -1,6 +1,6 @@
 #include "model/VatSummary.h"
+#include "model/Book.h"
 #include "model/Vat.h"
-#include "model/VrkObj.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // wider is condensed into its cell rather than cut.
 #include "support/AppFixture.h"
 
-#include "app/Vrku.h"
-#include "docwin/VrkChild.h"
+#include "app/MainWindow.h"
+#include "docwin/DocumentWindow.h"
 #include "model/Records.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"

@@ -2,7 +2,7 @@
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 
-#include "print/VrkOption.h"
+#include "print/PageHeaderOptions.h"
 
 #include <QCheckBox>
 #include <QFile>

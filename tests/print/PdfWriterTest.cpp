@@ -4,7 +4,7 @@
 #include "support/AppFixture.h"
 #include "support/ChildProgram.h"
 
-#include "app/Vrku.h"
+#include "app/MainWindow.h"
 #include "model/Records.h"
 #include "print/ReportJob.h"
 #include "print/ReportPage.h"

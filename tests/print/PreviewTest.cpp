@@ -1,13 +1,13 @@
 // The print preview window and the preview command.
-#include "print/VrkPreview.h"
+#include "print/Preview.h"
 
 #include "RecordingCanvas.h"
 #include "platform/Printer.h"
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 
+#include "print/PrintConfirmation.h"
 #include "print/ReportPage.h"
-#include "print/VrkPrint.h"
 
 #include <QFile>
 #include <QFrame>

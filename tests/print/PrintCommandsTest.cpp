@@ -4,7 +4,7 @@
 
 #include "platform/FontFaces.h"
 #include "platform/Printer.h"
-#include "print/VrkPrint.h"
+#include "print/PrintConfirmation.h"
 
 #include <QDir>
 #include <QFile>

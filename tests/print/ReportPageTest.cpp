@@ -1,7 +1,7 @@
 #include "print/ReportPage.h"
 
 #include "RecordingCanvas.h"
-#include "model/VrkObj.h"
+#include "model/Book.h"
 #include "print/PainterCanvas.h"
 
 #include <gtest/gtest.h>

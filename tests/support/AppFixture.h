@@ -2,9 +2,9 @@
 
 #include "FakeUi.h"
 
-#include "app/Vrku.h"
-#include "docwin/VrkChild.h"
-#include "model/VrkObj.h"
+#include "app/MainWindow.h"
+#include "docwin/DocumentWindow.h"
+#include "model/Book.h"
 #include "platform/DrawGrid.h"
 
 #include <gtest/gtest.h>

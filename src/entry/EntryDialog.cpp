@@ -1,9 +1,9 @@
-#include "entry/VrkWork.h"
+#include "entry/EntryDialog.h"
 #include "platform/DialogKeys.h"
 
 #include "platform/WidgetStyle.h"
 
-#include "docwin/VrkChild.h"
+#include "docwin/DocumentWindow.h"
 #include "entry/EntryPicture.h"
 #include "platform/Cp874Validator.h"
 #include "platform/CurrencyEdit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "docwin/DocumentMessages.h"
-#include "docwin/VrkChild.h"
+#include "docwin/DocumentWindow.h"
 #include "platform/UiServices.h"
 #include "print/Layout.h"
 #include "print/ReportHost.h"
@@ -85,7 +85,7 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     void spbInsertClick();
     void spbEditClick();
     void spbDeleteClick();
-    void spbVatSummaryClick();
+    void VatSummaryClick();
     void Content1Click();
     void About1Click();
 

@@ -1,4 +1,4 @@
-#include "entry/VrkWork.h"
+#include "entry/EntryDialog.h"
 
 #include "model/Vat.h"
 #include "platform/CurrencyEdit.h"

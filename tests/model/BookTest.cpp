@@ -1,4 +1,4 @@
-#include "model/VrkObj.h"
+#include "model/Book.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "model/Book.h"
 #include "model/Vat.h"
-#include "model/VrkObj.h"
 
 #include <QDialog>
 

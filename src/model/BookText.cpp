@@ -1,4 +1,4 @@
-#include "VrkObj.h"
+#include "Book.h"
 
 #include "Cp874.h"
 

@@ -1,4 +1,4 @@
-#include "VrkPrint.h"
+#include "PrintConfirmation.h"
 
 #include "platform/FontFaces.h"
 #include "platform/WidgetStyle.h"

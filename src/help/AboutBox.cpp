@@ -1,4 +1,4 @@
-#include "help/VrkAbout.h"
+#include "help/AboutBox.h"
 #include "platform/DialogKeys.h"
 
 #include "platform/FontFaces.h"

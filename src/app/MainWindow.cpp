@@ -1,7 +1,7 @@
-#include "app/Vrku.h"
+#include "app/MainWindow.h"
 
 #include "app/WindowPlacement.h"
-#include "docwin/VrkChild.h"
+#include "docwin/DocumentWindow.h"
 #include "platform/FontFaces.h"
 #include "platform/Printer.h"
 #include "platform/ToolIcons.h"
@@ -57,7 +57,7 @@ const ToolButtonSpec kToolButtons[] = {
     {352, "spbInsert", "insert", "แทรก", &TfrmMain::spbInsertClick},
     {376, "spbEdit", "edit", "แก้ไข", &TfrmMain::spbEditClick},
     {400, "spbDelete", "delete", "ลบ", &TfrmMain::spbDeleteClick},
-    {436, "spbVatSummary", "vatsummary", "สรุปภาษีมูลค่าเพิ่ม", &TfrmMain::spbVatSummaryClick},
+    {436, "vatSummaryButton", "vatsummary", "สรุปภาษีมูลค่าเพิ่ม", &TfrmMain::VatSummaryClick},
 };
 
 const int kSeparatorsX[] = {80, 164, 200, 260, 320, 428};
@@ -302,7 +302,7 @@ void TfrmMain::ConnectCommandMenu(TfrmChild* child)
     const std::pair<const char*, void (TfrmMain::*)()> commands[] = {
         {"Add1", &TfrmMain::spbAddClick},       {"Insert1", &TfrmMain::spbInsertClick},
         {"Edit1", &TfrmMain::spbEditClick},     {"Delete1", &TfrmMain::spbDeleteClick},
-        {"Option1", &TfrmMain::spbOptionClick}, {"VatSummary1", &TfrmMain::spbVatSummaryClick},
+        {"Option1", &TfrmMain::spbOptionClick}, {"vatSummaryAction", &TfrmMain::VatSummaryClick},
     };
     for (const auto& [name, handler] : commands)
         connect(child->CommandAction(name), &QAction::triggered, this, handler);

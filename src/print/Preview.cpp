@@ -1,14 +1,14 @@
-#include "print/VrkPreview.h"
+#include "print/Preview.h"
 #include "platform/DialogKeys.h"
 
-#include "model/VrkObj.h"
+#include "model/Book.h"
 #include "platform/FontFaces.h"
 #include "platform/Guard.h"
 #include "platform/ToolIcons.h"
 #include "print/PainterCanvas.h"
+#include "print/PrintConfirmation.h"
 #include "print/ReportHost.h"
 #include "print/ReportPage.h"
-#include "print/VrkPrint.h"
 
 #include <QAction>
 #include <QEvent>

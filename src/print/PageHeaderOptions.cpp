@@ -1,4 +1,4 @@
-#include "VrkOption.h"
+#include "PageHeaderOptions.h"
 #include "platform/DialogKeys.h"
 
 #include "platform/WidgetStyle.h"

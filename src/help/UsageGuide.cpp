@@ -1,4 +1,4 @@
-#include "help/VrkHelp2.h"
+#include "help/UsageGuide.h"
 #include "platform/DialogKeys.h"
 
 #include "platform/WidgetStyle.h"

@@ -1,5 +1,5 @@
 // Drawing the two grids and keeping their current entries.
-#include "VrkChild.h"
+#include "DocumentWindow.h"
 
 #include "platform/DrawGrid.h"
 #include "platform/TextFit.h"

@@ -1,6 +1,6 @@
-#include "entry/VrkWork.h"
+#include "entry/EntryDialog.h"
 
-#include "docwin/VrkChild.h"
+#include "docwin/DocumentWindow.h"
 #include "platform/CurrencyEdit.h"
 #include "platform/DrawGrid.h"
 #include "platform/Guard.h"

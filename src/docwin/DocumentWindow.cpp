@@ -1,4 +1,4 @@
-#include "docwin/VrkChild.h"
+#include "docwin/DocumentWindow.h"
 
 #include "docwin/DiskChange.h"
 #include "docwin/DocumentChanges.h"
@@ -122,7 +122,7 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     add("Delete1", "&ลบ ...");
     Command1->addSeparator();
     add("Option1", "กำหนดหัวกระดาษ");
-    add("VatSummary1", "สรุปภาษีมูลค่าเพิ่ม");
+    add("vatSummaryAction", "สรุปภาษีมูลค่าเพิ่ม");
 
     m_undo = new QUndoStack(this);
     connect(m_undo, &QUndoStack::indexChanged, this, [this] {
