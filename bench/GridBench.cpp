@@ -23,12 +23,13 @@ TfrmChild* ChildWith(int count)
     frmMain->show();
     frmMain->spbNewClick();
     TfrmChild* child = frmMain->ActiveChild();
+    TVrkObj book;
     for (int i = 0; i < count; ++i)
-        child->Doc.AddRcp(MakeEntry(i % 28 + 1, 3, 2543, "123-4567", "ขายสินค้า", Currency::FromUnits(1000 + i),
-                                    Currency::FromUnits(70), Currency::FromUnits(1070 + i),
-                                    Currency::FromUnits(7), false));
-    child->Doc.SetModified(false);
-    child->ShowDocument();
+        book.AddRcp(MakeEntry(i % 28 + 1, 3, 2543, "123-4567", "ขายสินค้า", Currency::FromUnits(1000 + i),
+                              Currency::FromUnits(70), Currency::FromUnits(1070 + i), Currency::FromUnits(7),
+                              false));
+    book.SetModified(false);
+    child->Doc().Adopt(std::move(book));
     QApplication::processEvents();
     return child;
 }

@@ -1,6 +1,7 @@
 // The document on the largest file the format allows, each operation beside the
 // physical baseline it should stay close to.
 #include "MaxDocument.h"
+#include "model/Recovery.h"
 #include "model/VatSummary.h"
 
 #include <benchmark/benchmark.h>
@@ -92,6 +93,18 @@ void BM_SaveMaxDocument(benchmark::State& state)
     ::unlink(path.c_str());
 }
 BENCHMARK(BM_SaveMaxDocument)->Unit(benchmark::kMillisecond);
+
+// What a change to the largest document costs its recovery file, written on
+// the user interface's thread once the change is made.
+void BM_WriteRecoveryMax(benchmark::State& state)
+{
+    TVrkObj doc = MakeMaxDocument();
+    const std::string path = TempPath("recovery.vxr");
+    for (auto _ : state)
+        WriteRecoveryFile(path, doc);
+    ::unlink(path.c_str());
+}
+BENCHMARK(BM_WriteRecoveryMax)->Unit(benchmark::kMillisecond);
 
 void BM_WriteRaw(benchmark::State& state)
 {

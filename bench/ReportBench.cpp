@@ -32,7 +32,7 @@ class MaxReport final {
     {
         frmMain->spbNewClick();
         m_child = frmMain->ActiveChild();
-        m_child->Doc = MakeMaxDocument();
+        m_child->Doc().Adopt(MakeMaxDocument());
         frmMain->Printer().setOutputFormat(QPrinter::PdfFormat);
         frmMain->Printer().setOutputFileName(QString::fromStdString(m_path));
         frmMain->CalcLayout();
@@ -46,7 +46,7 @@ class MaxReport final {
     MaxReport(const MaxReport&) = delete;
     MaxReport& operator=(const MaxReport&) = delete;
 
-    const TVrkObj& Doc() const { return m_child->Doc; }
+    const TVrkObj& Doc() const { return m_child->Doc().Book(); }
     const std::string& Path() const { return m_path; }
 
   private:

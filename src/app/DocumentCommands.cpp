@@ -29,7 +29,7 @@ bool OpenChecked(TfrmMain& main, const QString& path)
     for (TfrmChild* open : main.Children()) {
         // The same text, or the same file reached by another name: two
         // windows on one file would overwrite each other's entries.
-        const std::string openName = open->Doc.FileName();
+        const std::string openName = open->Doc().Book().FileName();
         if (QString::fromStdString(openName) == path || SameFile(openName, path.toStdString())) {
             Ui().Beep();
             Ui().PlainMessage(AlreadyOpenMessage(path));
@@ -62,11 +62,11 @@ bool OpenChecked(TfrmMain& main, const QString& path)
 
 // The document's file with ".csv" in place of ".vx"; for a document never
 // saved, its window's caption.
-QString CsvNameFor(const TfrmChild& child)
+QString CsvNameFor(const Document& doc)
 {
-    const QString file = QString::fromStdString(child.Doc.FileName());
+    const QString file = doc.FileName();
     if (file.isEmpty())
-        return child.windowTitle() + QStringLiteral(".csv");
+        return doc.Title() + QStringLiteral(".csv");
     const QFileInfo info(file);
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".csv"));
 }
@@ -79,7 +79,7 @@ void NewDocument(TfrmMain& main)
         try {
             auto* child = new TfrmChild(&main);
             main.AddChild(child);
-            child->setWindowTitle(QString("Untitled - %1").arg(main.Children().size()));
+            child->Doc().SetUntitledName(QString("Untitled - %1").arg(main.Children().size()));
         } catch (const std::bad_alloc&) {
             ShowOutOfMemory();
         }
@@ -105,7 +105,7 @@ void SaveDocument(TfrmChild* child)
 {
     Guarded([child] {
         // A named document saves only when changed; an unnamed one asks for a name.
-        if (child && (child->Doc.FileName().empty() || child->Doc.Modified()))
+        if (child && (child->Doc().FileName().isEmpty() || child->Doc().Modified()))
             child->Save();
     });
 }
@@ -115,8 +115,7 @@ void SaveDocumentAs(TfrmChild* child, QWidget* owner)
     Guarded([child, owner] {
         if (!child)
             return;
-        if (const std::optional<QString> chosen =
-                Ui().SaveFileName(owner, QString::fromStdString(child->Doc.FileName())))
+        if (const std::optional<QString> chosen = Ui().SaveFileName(owner, child->Doc().FileName()))
             child->SaveTo(*chosen);
     });
 }
@@ -128,8 +127,8 @@ void ExportDocumentCsv(TfrmChild* child, QWidget* owner)
             Ui().Beep();
             return;
         }
-        if (const std::optional<QString> chosen = Ui().SaveCsvFileName(owner, CsvNameFor(*child)))
-            WriteEntriesCsv(child->Doc, chosen->toStdString(), chosen->toStdString());
+        if (const std::optional<QString> chosen = Ui().SaveCsvFileName(owner, CsvNameFor(child->Doc())))
+            WriteEntriesCsv(child->Doc().Book(), chosen->toStdString(), chosen->toStdString());
     });
 }
 

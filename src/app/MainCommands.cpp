@@ -38,7 +38,7 @@ void TfrmMain::spbPrintClick()
 {
     Guarded([this] {
         if (TfrmChild* child = ChildForReport())
-            ConfirmAndPrint(*this, child->Doc);
+            ConfirmAndPrint(*this, child->Doc().Book());
     });
 }
 
@@ -46,7 +46,7 @@ void TfrmMain::spbPreviewClick()
 {
     Guarded([this] {
         if (TfrmChild* child = ChildForReport())
-            PreviewReport(*this, child->Doc);
+            PreviewReport(*this, child->Doc().Book());
     });
 }
 
@@ -60,7 +60,7 @@ void TfrmMain::spbPrintSetupClick()
 
 void TfrmMain::spbOptionClick()
 {
-    Guarded([this] { EditPageHeader(ActiveChild()); });
+    Guarded([this] { EditPageHeader(ActiveChild() ? &ActiveChild()->Doc() : nullptr); });
 }
 void TfrmMain::spbFontClick()
 {
@@ -86,7 +86,9 @@ void TfrmMain::spbDeleteClick()
 
 void TfrmMain::VatSummaryClick()
 {
-    Guarded([this] { ShowVatSummary(ActiveChild(), Printer(), CurrentReportFont(), this); });
+    Guarded([this] {
+        ShowVatSummary(ActiveChild() ? &ActiveChild()->Doc() : nullptr, Printer(), CurrentReportFont(), this);
+    });
 }
 
 void TfrmMain::Content1Click()
@@ -101,7 +103,8 @@ void TfrmMain::About1Click()
 void TfrmMain::CalcLayout()
 {
     if (TfrmChild* child = ActiveChild()) {
-        const ReportJob job = PrepareReport(Printer(), child->Doc, CurrentReportFont(), logicalDpiY());
+        const ReportJob job =
+            PrepareReport(Printer(), child->Doc().Book(), CurrentReportFont(), logicalDpiY());
         Layout = job.Layout;
         m_printFont = job.PrinterFont;
     }
@@ -129,7 +132,7 @@ TfrmChild* TfrmMain::ChildForReport()
 void TfrmMain::PrintReport()
 {
     if (TfrmChild* child = ActiveChild())
-        PrintReportOf(Printer(), *child, ReportJob{Layout, m_printFont}, this);
+        PrintReportOf(Printer(), child->Doc(), ReportJob{Layout, m_printFont}, this);
 }
 
 bool TfrmMain::TryReportFont(const ReportFont& font)

@@ -285,6 +285,7 @@ void TfrmMain::AddChild(TfrmChild* child)
     // as active offscreen; make sure the status bar and menus follow now.
     UpdateMenus();
     child->FormActivate();
+    emit ChildAdded(child);
 }
 
 QToolButton* TfrmMain::ToolButton(const QString& name) const
@@ -306,7 +307,7 @@ void TfrmMain::ConnectCommandMenu(TfrmChild* child)
     };
     for (const auto& [name, handler] : commands)
         connect(child->CommandAction(name), &QAction::triggered, this, handler);
-    m_undoGroup->addStack(child->UndoStack());
+    m_undoGroup->addStack(child->Doc().UndoStack());
     child->Command1->addSeparator();
     child->Command1->addAction(m_undoAction);
     child->Command1->addAction(m_redoAction);
@@ -359,7 +360,7 @@ void TfrmMain::UpdateMenus()
 {
     // Undo and redo act on the active document window's history.
     TfrmChild* child = ActiveChild();
-    m_undoGroup->setActiveStack(child ? child->UndoStack() : nullptr);
+    m_undoGroup->setActiveStack(child ? child->Doc().UndoStack() : nullptr);
     // The active document window's Command menu stands between File and Window.
     QAction* wanted = child ? child->Command1->menuAction() : nullptr;
     if (m_commandMenuAction == wanted)

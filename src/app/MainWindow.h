@@ -67,6 +67,10 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     QAction* MenuAction(const QString& name) const;     // "New1" ...
     QMenu* WindowMenu() const { return m_windowMenu; }
 
+  signals:
+    // A document window was added to the frame.
+    void ChildAdded(vrk::TfrmChild* child);
+
   public slots:
     void spbNewClick();
     void spbOpenClick();

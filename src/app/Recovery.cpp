@@ -5,6 +5,7 @@
 #include "model/Recovery.h"
 #include "platform/UiServices.h"
 
+#include <QEvent>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -16,8 +17,6 @@
 
 namespace vrk {
 namespace {
-
-constexpr int kIntervalMs = 2000; // a change is on disk at most this long after it was made
 
 int g_signalPipe[2] = {-1, -1};
 
@@ -31,8 +30,9 @@ class RecoveryKeeper final : public QObject {
   public:
     RecoveryKeeper() : m_session(RecoveryFolder())
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] { Poll(); });
-        m_timer.start(kIntervalMs);
+        connect(frmMain, &TfrmMain::ChildAdded, this, [this](TfrmChild* child) { Track(child); });
+        for (TfrmChild* child : frmMain->Children())
+            Track(child);
         if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
             m_notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
             connect(m_notifier, &QSocketNotifier::activated, this, [this] { EndBySignal(); });
@@ -58,7 +58,7 @@ class RecoveryKeeper final : public QObject {
 
     // Writes the file of every document changed since its last file and
     // removes the files of documents no longer changed.
-    void Poll()
+    void WriteFiles()
     {
         const QList<TfrmChild*> children = frmMain->Children();
         for (auto it = m_docs.begin(); it != m_docs.end();) {
@@ -68,20 +68,18 @@ class RecoveryKeeper final : public QObject {
             it = next;
         }
         for (TfrmChild* child : children) {
-            auto [it, added] = m_docs.try_emplace(child, Tracked{m_nextId++, 0, false});
-            if (added)
-                connect(child, &QObject::destroyed, this, [this, child] { Forget(child); });
-            Tracked& tracked = it->second;
+            Tracked& tracked = Track(child);
+            const TVrkObj& doc = child->Doc().Book();
             const std::string file = m_session.FileFor(tracked.Id);
-            if (child->Doc.Modified() && (!tracked.HasFile || tracked.Written != child->Doc.Revision())) {
+            if (doc.Modified() && (!tracked.HasFile || tracked.Written != doc.Revision())) {
                 try {
-                    WriteRecoveryFile(file, child->Doc);
+                    WriteRecoveryFile(file, doc);
                     tracked.HasFile = true;
-                    tracked.Written = child->Doc.Revision();
+                    tracked.Written = doc.Revision();
                 } catch (const IoError&) {
                     // Tried again after the next change; the document itself is untouched.
                 }
-            } else if (!child->Doc.Modified() && tracked.HasFile) {
+            } else if (!doc.Modified() && tracked.HasFile) {
                 ::unlink(file.c_str());
                 tracked.HasFile = false;
             }
@@ -118,7 +116,7 @@ class RecoveryKeeper final : public QObject {
 
     void End()
     {
-        Poll();
+        WriteFiles();
         for (const auto& [child, tracked] : m_docs)
             if (tracked.HasFile)
                 return; // a changed document stays recoverable
@@ -131,6 +129,48 @@ class RecoveryKeeper final : public QObject {
         std::uint64_t Written;
         bool HasFile;
     };
+
+    // Follows the window's document: each change brings a write of its file.
+    Tracked& Track(TfrmChild* child)
+    {
+        auto [it, added] = m_docs.try_emplace(child, Tracked{m_nextId++, 0, false});
+        if (added) {
+            connect(child, &QObject::destroyed, this, [this, child] { Forget(child); });
+            const Document* doc = &child->Doc();
+            connect(doc, &Document::listChanged, this, [this] { WriteSoon(); });
+            connect(doc, &Document::headerChanged, this, [this] { WriteSoon(); });
+            connect(doc, &Document::reloaded, this, [this] { WriteSoon(); });
+            connect(doc, &Document::modifiedChanged, this, [this] { WriteSoon(); });
+            // A window closed without saving leaves the frame at once, though
+            // it is deleted only later: its file goes then.
+            child->installEventFilter(this);
+        }
+        return it->second;
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            WriteSoon();
+        return QObject::eventFilter(watched, event);
+    }
+
+    // The files are written once the event that made the changes is done: a
+    // burst of changes (an undo of several steps, a document read whole)
+    // writes each file once, and nothing the user has seen is lost to a kill.
+    void WriteSoon()
+    {
+        if (m_writePending)
+            return;
+        m_writePending = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_writePending = false;
+                WriteFiles();
+            },
+            Qt::QueuedConnection);
+    }
 
     void Forget(TfrmChild* child)
     {
@@ -146,12 +186,9 @@ class RecoveryKeeper final : public QObject {
     {
         auto* child = new TfrmChild(frmMain);
         frmMain->AddChild(child);
-        child->Doc = std::move(recovered);
-        child->setWindowTitle(child->Doc.FileName().empty()
-                                  ? QString("Untitled - %1").arg(frmMain->Children().size())
-                                  : QString::fromStdString(child->Doc.FileName()));
-        child->ShowDocument();
-        Poll(); // its file in this session before the old one goes
+        child->Doc().SetUntitledName(QString("Untitled - %1").arg(frmMain->Children().size()));
+        child->Doc().Adopt(std::move(recovered));
+        WriteFiles(); // its file in this session before the old one goes
     }
 
     // SIGTERM or SIGHUP (logout, shutdown): the changes go to their files, then
@@ -161,7 +198,7 @@ class RecoveryKeeper final : public QObject {
         char signal = 0;
         if (::read(g_signalPipe[0], &signal, 1) != 1)
             return;
-        Poll();
+        WriteFiles();
         ::signal(signal, SIG_DFL);
         ::raise(signal);
     }
@@ -169,7 +206,7 @@ class RecoveryKeeper final : public QObject {
     RecoverySession m_session;
     std::map<TfrmChild*, Tracked> m_docs;
     std::uint64_t m_nextId = 1;
-    QTimer m_timer;
+    bool m_writePending = false;
     QSocketNotifier* m_notifier = nullptr;
 };
 

@@ -1,7 +1,5 @@
 #include "docwin/DocumentChanges.h"
 
-#include "docwin/DocumentWindow.h"
-
 namespace vrk {
 
 QString EntryChangeText(EntryChange::Kind kind, TEntryKind list, int n)
@@ -12,70 +10,79 @@ QString EntryChangeText(EntryChange::Kind kind, TEntryKind list, int n)
            QString::number(n);
 }
 
-EntryChange::EntryChange(TfrmChild& window, TEntryKind list, Kind kind, std::uint16_t n,
-                         const TEntryRec& before, const TEntryRec& after, int currentBefore, int currentAfter)
-    : QUndoCommand(EntryChangeText(kind, list, n)), m_window(window), m_list(list), m_kind(kind), m_n(n),
-      m_before(before), m_after(after), m_currentBefore(currentBefore), m_currentAfter(currentAfter)
+EntryChange::EntryChange(Document& doc, TEntryKind list, Kind kind, std::uint16_t n, const TEntryRec& entry)
+    : QUndoCommand(EntryChangeText(kind, list, n)), m_doc(doc), m_list(list), m_kind(kind), m_n(n),
+      m_entry(entry)
 {
+    if (kind == Kind::Replace || kind == Kind::Delete)
+        if (const TEntryRec* held = doc.m_book.Entry(list, n))
+            m_before = *held;
 }
 
 void EntryChange::redo()
 {
-    if (m_made) {
-        m_made = false;
-        return;
-    }
-    TVrkObj& doc = m_window.Doc;
+    TVrkObj& book = m_doc.m_book;
+    ListChange change = ListChange::Added;
     switch (m_kind) {
     case Kind::Add:
+        book.Add(m_list, m_entry);
+        break;
     case Kind::Insert:
-        doc.InsertHeld(m_list, m_n, m_after);
+        book.Insert(m_list, m_n, m_entry);
+        change = ListChange::Inserted;
         break;
     case Kind::Replace:
-        doc.ReplaceHeld(m_list, m_n, m_after);
+        book.Replace(m_list, m_n, m_entry);
+        change = ListChange::Replaced;
         break;
     case Kind::Delete:
-        doc.Delete(m_list, m_n);
+        book.Delete(m_list, m_n);
+        change = ListChange::Deleted;
         break;
     }
-    m_window.ShowListAt(m_list, m_currentAfter);
+    emit m_doc.listChanged(m_list, change, m_n);
 }
 
 void EntryChange::undo()
 {
-    TVrkObj& doc = m_window.Doc;
+    TVrkObj& book = m_doc.m_book;
+    ListChange change = ListChange::Deleted;
     switch (m_kind) {
     case Kind::Add:
     case Kind::Insert:
-        doc.Delete(m_list, m_n);
+        book.Delete(m_list, m_n);
         break;
     case Kind::Replace:
-        doc.ReplaceHeld(m_list, m_n, m_before);
+        book.ReplaceHeld(m_list, m_n, m_before);
+        change = ListChange::Replaced;
         break;
     case Kind::Delete:
-        doc.InsertHeld(m_list, m_n, m_before);
+        book.InsertHeld(m_list, m_n, m_before);
+        change = ListChange::Inserted;
         break;
     }
-    m_window.ShowListAt(m_list, m_currentBefore);
+    emit m_doc.listChanged(m_list, change, m_n);
 }
 
-PageHeaderChange::PageHeaderChange(TfrmChild& window, const TFileHeader& before, const TFileHeader& after)
-    : QUndoCommand(QStringLiteral("กำหนดหัวกระดาษ")), m_window(window), m_before(before), m_after(after)
+PageHeaderChange::PageHeaderChange(Document& doc, const TFileHeader& after)
+    : QUndoCommand(QStringLiteral("กำหนดหัวกระดาษ")), m_doc(doc), m_before(doc.m_book.Header()), m_after(after)
 {
 }
 
 void PageHeaderChange::redo()
 {
-    if (m_made) {
-        m_made = false;
-        return;
-    }
-    m_window.Doc.RestorePageHeader(m_after);
+    Put(m_after);
 }
 
 void PageHeaderChange::undo()
 {
-    m_window.Doc.RestorePageHeader(m_before);
+    Put(m_before);
+}
+
+void PageHeaderChange::Put(const TFileHeader& header)
+{
+    m_doc.m_book.RestorePageHeader(header);
+    emit m_doc.headerChanged();
 }
 
 } // namespace vrk

@@ -1,54 +1,48 @@
 #pragma once
 
-#include "model/Book.h"
+#include "docwin/Document.h"
 
 #include <QUndoCommand>
 
 namespace vrk {
 
-class TfrmChild;
-
-// One change of a document window's entries, in the undo history. It is
-// pushed after the change was made (a change that fails is never recorded),
-// and puts back the records exactly as the list held them.
+// One change of a list of the document, in its history. redo() makes the
+// change and undo() puts back the records exactly as the list held them;
+// each tells the document's views what changed.
 class EntryChange final : public QUndoCommand {
   public:
     enum class Kind { Add, Insert, Replace, Delete };
 
-    // n: the position changed; before/after: the record there before and
-    // after the change (the one not used is ignored); current: the list's
-    // current entry before and after.
-    EntryChange(TfrmChild& window, TEntryKind list, Kind kind, std::uint16_t n, const TEntryRec& before,
-                const TEntryRec& after, int currentBefore, int currentAfter);
+    // n: the position changed; entry: the new record (Add, Insert, Replace).
+    // The record held at n is kept for Replace and Delete.
+    EntryChange(Document& doc, TEntryKind list, Kind kind, std::uint16_t n, const TEntryRec& entry);
 
     void undo() override;
     void redo() override;
 
   private:
-    TfrmChild& m_window;
+    Document& m_doc;
     TEntryKind m_list;
     Kind m_kind;
     std::uint16_t m_n;
-    TEntryRec m_before;
-    TEntryRec m_after;
-    int m_currentBefore;
-    int m_currentAfter;
-    bool m_made = true; // the first redo finds the change made already
+    TEntryRec m_before{};
+    TEntryRec m_entry;
 };
 
-// A change of the page header (texts and page numbers), in the undo history.
+// A change of the page header (texts and page numbers), in the history.
 class PageHeaderChange final : public QUndoCommand {
   public:
-    PageHeaderChange(TfrmChild& window, const TFileHeader& before, const TFileHeader& after);
+    PageHeaderChange(Document& doc, const TFileHeader& after);
 
     void undo() override;
     void redo() override;
 
   private:
-    TfrmChild& m_window;
+    void Put(const TFileHeader& header);
+
+    Document& m_doc;
     TFileHeader m_before;
     TFileHeader m_after;
-    bool m_made = true;
 };
 
 // "ลบรายการรายจ่ายที่ 16": what the undo and redo commands name.

@@ -1,5 +1,5 @@
 // Drawing the two grids and keeping their current entries.
-#include "DocumentWindow.h"
+#include "docwin/DocumentWindow.h"
 
 #include "platform/DrawGrid.h"
 #include "platform/TextFit.h"
@@ -56,7 +56,7 @@ void DrawFixedCell(QPainter& p, const QRect& cell, const QString& text)
 void TfrmChild::DrawCell(TEntryKind kind, QPainter& painter, int col, int row, const QRect& rect)
 {
     TDrawGrid* grid = Grid(kind);
-    const int count = Doc.Count(kind);
+    const int count = m_doc->Book().Count(kind);
     painter.setFont(grid->font());
     if (row == 0 || col == 0) {
         QString text;
@@ -67,14 +67,14 @@ void TfrmChild::DrawCell(TEntryKind kind, QPainter& painter, int col, int row, c
         DrawFixedCell(painter, rect, text);
         return;
     }
-    painter.fillRect(rect, grid->Tag > 0 && row == grid->Tag ? kCurrentRow : grid->BackgroundColor());
+    painter.fillRect(rect, EntryPosition(row) == Current(kind) ? kCurrentRow : grid->BackgroundColor());
     if (row <= count)
         DrawCellText(kind, painter, col, row, rect);
 }
 
 void TfrmChild::DrawCellText(TEntryKind kind, QPainter& painter, int col, int row, QRect rect)
 {
-    const QString text = QString::fromStdString(Doc.GetCellText(kind, row, col));
+    const QString text = QString::fromStdString(m_doc->Book().GetCellText(kind, row, col));
     if (text.isEmpty())
         return;
     int align = Qt::AlignLeft;
@@ -107,12 +107,12 @@ void TfrmChild::DrawCellText(TEntryKind kind, QPainter& painter, int col, int ro
 bool TfrmChild::SelectCell(TEntryKind kind, int /*col*/, int row)
 {
     TDrawGrid* grid = Grid(kind);
-    const int count = Doc.Count(kind);
+    const int count = m_doc->Book().Count(kind);
     if (row > count || row < 1)
         return false; // the blank row and the title row are never current
-    if (row == grid->Tag)
+    if (EntryPosition(row) == Current(kind))
         return true;
-    grid->Tag = row;
+    SetCurrent(kind, EntryPosition(row));
     grid->Repaint();
     WritePositionText(kind);
     return true;

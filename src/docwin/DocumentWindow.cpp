@@ -1,7 +1,6 @@
 #include "docwin/DocumentWindow.h"
 
 #include "docwin/DiskChange.h"
-#include "docwin/DocumentChanges.h"
 #include "docwin/DocumentMessages.h"
 #include "docwin/TotalsStrip.h"
 #include "platform/DrawGrid.h"
@@ -20,7 +19,6 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QUndoStack>
 #include <QVBoxLayout>
 
 namespace vrk {
@@ -51,7 +49,8 @@ const char* GridKeyCommand(const QKeyEvent& event)
 
 } // namespace
 
-TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_host(host)
+TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent)
+    : QWidget(parent), m_doc(new Document(this)), m_host(host)
 {
     setObjectName("frmChild");
     setWindowTitle("frmChild");
@@ -71,7 +70,7 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     PageCtrl->setObjectName("PageCtrl");
     PageCtrl->setFocusPolicy(Qt::NoFocus);
     layout->addWidget(PageCtrl, 1);
-    Totals = new TTotalsStrip(this);
+    Totals = new TTotalsStrip(*m_doc, this);
     layout->addWidget(Totals);
 
     auto makeTab = [this](const char* name, const QString& caption, TDrawGrid*& grid, const char* gridName) {
@@ -124,21 +123,21 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     add("Option1", "กำหนดหัวกระดาษ");
     add("vatSummaryAction", "สรุปภาษีมูลค่าเพิ่ม");
 
-    m_undo = new QUndoStack(this);
-    connect(m_undo, &QUndoStack::indexChanged, this, [this] {
-        Doc.SetModified(!m_undo->isClean());
-        ShowCaption();
-    });
+    connect(m_doc, &Document::listChanged, this,
+            [this](TEntryKind kind, ListChange change, int n) { ListChanged(kind, change, n); });
+    connect(m_doc, &Document::reloaded, this, [this] { ShowDocument(); });
+    connect(m_doc, &Document::modifiedChanged, this, [this] { ShowCaption(); });
+    connect(m_doc, &Document::fileNameChanged, this, [this](const QString& title) { setWindowTitle(title); });
 
-    Totals->Show(Doc, ekRcp, dgdRcp);
+    Totals->ShowList(ekRcp, dgdRcp);
     resize(624, 380);
 }
 
 TfrmChild::~TfrmChild()
 {
-    // The history goes with the window's children, after this part of the
-    // window is gone: it must not report its last index change to it.
-    m_undo->disconnect(this);
+    // The document goes with the window's children, after this part of the
+    // window is gone: it must not report its last changes to it.
+    m_doc->disconnect(this);
 }
 
 QAction* TfrmChild::CommandAction(const char* name) const
@@ -166,10 +165,20 @@ TDrawGrid* TfrmChild::Grid(TEntryKind kind) const
     return kind == ekRcp ? dgdRcp : dgdPmt;
 }
 
+EntryPosition TfrmChild::Current(TEntryKind kind) const
+{
+    return EntryPosition(Grid(kind)->Tag);
+}
+
+void TfrmChild::SetCurrent(TEntryKind kind, EntryPosition current)
+{
+    Grid(kind)->Tag = current.N();
+}
+
 QString TfrmChild::PositionText(TEntryKind kind) const
 {
-    const int count = Doc.Count(kind);
-    return QString("%1 / %2").arg(Grid(kind)->Tag).arg(count);
+    const int count = m_doc->Book().Count(kind);
+    return QString("%1 / %2").arg(Current(kind).N()).arg(count);
 }
 
 void TfrmChild::WritePositionText(TEntryKind kind) const
@@ -193,125 +202,63 @@ void TfrmChild::FormActivate()
 
 void TfrmChild::LoadDocument(const QString& path)
 {
-    Doc.LoadFromFile(path.toStdString());
-    ShowDocument();
+    m_doc->Load(path);
 }
 
 void TfrmChild::ShowDocument()
 {
-    // A document recovered from a killed session is changed from the start:
-    // no state of its history is the saved one.
-    const bool changed = Doc.Modified();
-    m_undo->clear();
-    if (changed) {
-        m_undo->resetClean();
-        Doc.SetModified(true);
-    }
     ShowCaption();
+    const TVrkObj& book = m_doc->Book();
     for (TEntryKind kind : {ekRcp, ekPmt}) {
         TDrawGrid* grid = Grid(kind);
-        grid->SetRowCount(Doc.Count(kind) + 2);
-        grid->Tag = Doc.Count(kind) > 0 ? 1 : 0;
+        grid->SetRowCount(book.Count(kind) + 2);
+        SetCurrent(kind, EntryPosition::FirstOf(book.Count(kind)));
         grid->Repaint();
         WritePositionText(kind);
     }
-    Totals->Show(Doc, ActiveKind(), Grid(ActiveKind()));
+    Totals->ShowList(ActiveKind(), Grid(ActiveKind()));
 }
 
-void TfrmChild::ListChanged(TEntryKind kind, ListChange change)
+void TfrmChild::ListChanged(TEntryKind kind, ListChange change, int n)
 {
     TDrawGrid& grid = *Grid(kind);
-    const int count = Doc.Count(kind);
+    const int count = m_doc->Book().Count(kind);
+    const EntryPosition at(n);
+    EntryPosition current = Current(kind);
     grid.SetRowCount(count + 2);
     switch (change) {
     case ListChange::Added:
-        if (grid.Tag == 0)
-            grid.Tag = 1;
-        ScrollLastRowIntoView(grid);
+        if (current.IsNone())
+            current = at;
         break;
     case ListChange::Inserted:
     case ListChange::Replaced:
-        break; // the current position holds the new entry
+        current = at; // the new entry
+        break;
     case ListChange::Deleted:
-        grid.Tag = std::min(grid.Tag, count); // the last entry went: the one before it is current
+        // The entry after the deleted one takes its place; the one that was
+        // current after it stays current.
+        if (current > at)
+            current = EntryPosition(current.N() - 1);
+        current = current.ClampedTo(count);
         break;
     }
-    grid.Repaint();
-    if (change != ListChange::Replaced)
-        WritePositionText(kind);
-    Totals->Show(Doc, ActiveKind(), Grid(ActiveKind()));
-}
-
-void TfrmChild::ShowListAt(TEntryKind kind, int current)
-{
-    TDrawGrid& grid = *Grid(kind);
-    const int count = Doc.Count(kind);
-    grid.SetRowCount(count + 2);
-    grid.Tag = count == 0 ? 0 : std::clamp(current, 1, count);
+    SetCurrent(kind, current);
+    // An undo or redo shows the list it changes.
     PageCtrl->setCurrentWidget(kind == ekRcp ? tabRcp : tabPmt);
-    if (grid.Tag > 0)
-        grid.SetCursor(grid.Col(), grid.Tag);
+    if (!current.IsNone())
+        grid.SetCursor(grid.Col(), current.N());
+    if (change == ListChange::Added)
+        ScrollLastRowIntoView(grid);
     grid.Repaint();
     WritePositionText(kind);
-    Totals->Show(Doc, kind, &grid);
-}
-
-void TfrmChild::Record(QUndoCommand* change)
-{
-    m_undo->push(change);
-}
-
-void TfrmChild::AddEntry(TEntryKind kind, const TEntryRec& entry)
-{
-    const int before = Grid(kind)->Tag;
-    Doc.Add(kind, entry);
-    const std::uint16_t n = Doc.Count(kind);
-    ListChanged(kind, ListChange::Added);
-    Record(new EntryChange(*this, kind, EntryChange::Kind::Add, n, {}, *Doc.Entry(kind, n), before,
-                           Grid(kind)->Tag));
-}
-
-void TfrmChild::InsertEntry(TEntryKind kind, const TEntryRec& entry)
-{
-    const auto n = static_cast<std::uint16_t>(Grid(kind)->Tag);
-    Doc.Insert(kind, n, entry);
-    ListChanged(kind, ListChange::Inserted);
-    Record(new EntryChange(*this, kind, EntryChange::Kind::Insert, n, {}, *Doc.Entry(kind, n), n, n));
-}
-
-void TfrmChild::ReplaceEntry(TEntryKind kind, const TEntryRec& entry)
-{
-    const auto n = static_cast<std::uint16_t>(Grid(kind)->Tag);
-    const TEntryRec* held = Doc.Entry(kind, n);
-    const TEntryRec before = held ? *held : TEntryRec{};
-    Doc.Replace(kind, n, entry);
-    ListChanged(kind, ListChange::Replaced);
-    Record(new EntryChange(*this, kind, EntryChange::Kind::Replace, n, before, *Doc.Entry(kind, n), n, n));
-}
-
-void TfrmChild::DeleteEntry(TEntryKind kind)
-{
-    const auto n = static_cast<std::uint16_t>(Grid(kind)->Tag);
-    const TEntryRec* held = Doc.Entry(kind, n);
-    const TEntryRec before = held ? *held : TEntryRec{};
-    Doc.Delete(kind, n);
-    ListChanged(kind, ListChange::Deleted);
-    Record(new EntryChange(*this, kind, EntryChange::Kind::Delete, n, before, {}, n, Grid(kind)->Tag));
-}
-
-void TfrmChild::ChangePageHeader(const TFileHeader& header)
-{
-    const TFileHeader before = Doc.Header();
-    Doc.RestorePageHeader(header);
-    Doc.SetModified(true);
-    Record(new PageHeaderChange(*this, before, Doc.Header()));
 }
 
 void TfrmChild::ShowCaption()
 {
     if (auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget())) {
         frame->setWindowTitle(windowTitle() + QStringLiteral("[*]"));
-        frame->setWindowModified(Doc.Modified());
+        frame->setWindowModified(m_doc->Modified());
     }
 }
 
@@ -333,28 +280,22 @@ void TfrmChild::ScrollLastRowIntoView(TDrawGrid& grid)
 
 bool TfrmChild::SaveInto(const QString& path)
 {
-    if (!AllowOverwriteOfChangedFile(Doc, path))
+    if (!AllowOverwriteOfChangedFile(m_doc->Book(), path))
         return false;
-    if (Doc.SaveToFile(path.toStdString())) {
-        m_undo->setClean();
-        ShowCaption();
+    if (m_doc->SaveTo(path))
         return true;
-    }
     Ui().PlainMessage(SaveRefusedMessage());
     return false;
 }
 
 bool TfrmChild::SaveTo(const QString& path)
 {
-    if (!SaveInto(path))
-        return false;
-    setWindowTitle(path);
-    return true;
+    return SaveInto(path); // the window follows the document's new name
 }
 
 bool TfrmChild::Save()
 {
-    const QString path = QString::fromStdString(Doc.FileName());
+    const QString path = m_doc->FileName();
     if (!path.isEmpty())
         return SaveInto(path);
     const std::optional<QString> chosen = Ui().SaveFileName(this, QString());
@@ -365,7 +306,7 @@ void TfrmChild::PageCtrlChange()
 {
     setFocusProxy(Grid(ActiveKind()));
     Grid(ActiveKind())->setFocus();
-    Totals->Show(Doc, ActiveKind(), Grid(ActiveKind()));
+    Totals->ShowList(ActiveKind(), Grid(ActiveKind()));
 }
 
 bool TfrmChild::eventFilter(QObject* watched, QEvent* event)
@@ -398,7 +339,7 @@ void TfrmChild::keyPressEvent(QKeyEvent* event)
 
 bool TfrmChild::FormCloseQuery()
 {
-    if (!Doc.Modified())
+    if (!m_doc->Modified())
         return true;
     // The question names no window: the one it is about comes to the front.
     if (auto* window = qobject_cast<QMdiSubWindow*>(parentWidget())) {
@@ -408,7 +349,7 @@ bool TfrmChild::FormCloseQuery()
             area->setActiveSubWindow(window);
         window->raise();
     }
-    const QString name = QFileInfo(QString::fromStdString(Doc.FileName())).fileName();
+    const QString name = QFileInfo(m_doc->FileName()).fileName();
     const MsgAnswer answer =
         Ui().MessageBox("VRK - " + name, "คำเตือน\r\rแฟ้มข้อมูลมีการแก้ไข\rคุณต้องการบันทึกเข้าแฟ้มหรือไม่?",
                         MsgIcon::Warning, MsgButtons::YesNoCancel);

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "model/Book.h"
+#include "docwin/Document.h"
+#include "docwin/EntryPosition.h"
 
 #include <QWidget>
 
 class QAction;
 class QMenu;
-class QUndoCommand;
-class QUndoStack;
 class QTabWidget;
 
 namespace vrk {
@@ -25,16 +24,9 @@ class DocumentHost {
     virtual int DocumentWindowCount() const = 0;
 };
 
-// How a list of the document changed, for the grid rules that follow.
-enum class ListChange {
-    Added,    // at the end; it becomes visible
-    Inserted, // before the current entry, which the new one becomes
-    Replaced, // the current entry
-    Deleted,  // the current entry; the one after it (or before, at the end) becomes current
-};
-
-// One open document: its receipts and payments in two self-drawn grids on two
-// tabs, with the current entry of each list in its grid's Tag.
+// The window of one open document: its receipts and payments in two
+// self-drawn grids on two tabs, with the current entry of each list in its
+// grid's Tag. It follows what the document says changed.
 class TfrmChild final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmChild)
@@ -43,7 +35,8 @@ class TfrmChild final : public QWidget {
     explicit TfrmChild(DocumentHost* host, QWidget* parent = nullptr);
     ~TfrmChild() override;
 
-    TVrkObj Doc;
+    // The document the window shows; it goes with the window.
+    Document& Doc() const { return *m_doc; }
 
     QTabWidget* PageCtrl = nullptr;
     QWidget* tabRcp = nullptr;
@@ -58,36 +51,19 @@ class TfrmChild final : public QWidget {
     // The list the active tab shows.
     TEntryKind ActiveKind() const;
     TDrawGrid* Grid(TEntryKind kind) const;
+    // The current entry of a list (none when it is empty).
+    EntryPosition Current(TEntryKind kind) const;
+    void SetCurrent(TEntryKind kind, EntryPosition current);
     // "Tag / count" of a list, and writing it into its status panel (1 or 3).
     QString PositionText(TEntryKind kind) const;
     void WritePositionText(TEntryKind kind) const;
 
-    // Reads the file into the document and shows it (the first entry of each
-    // list current). Throws IoError; the document is then as it was.
+    // Reads the file into the document, which the window then shows. Throws
+    // IoError; the document is then as it was.
     void LoadDocument(const QString& path);
     // Shows the document as loaded: grids sized to the lists, the first
     // entry of each list current, the status panels written.
     void ShowDocument();
-    // The grid rules after a list of the document changed.
-    void ListChanged(TEntryKind kind, ListChange change);
-    // Shows the list on its tab with entry current (clamped to the list) in
-    // view: the state an undo or redo goes back to.
-    void ShowListAt(TEntryKind kind, int current);
-
-    // The changes a user makes, each entered in the window's undo history:
-    // the document changes, the grid rules follow. Insert, Replace and Delete
-    // work at the list's current entry. A change the document refuses (a full
-    // list) throws, and nothing is changed or recorded.
-    void AddEntry(TEntryKind kind, const TEntryRec& entry);
-    void InsertEntry(TEntryKind kind, const TEntryRec& entry);
-    void ReplaceEntry(TEntryKind kind, const TEntryRec& entry);
-    void DeleteEntry(TEntryKind kind);
-    // The page-header texts and page-number choice of header; confirming
-    // counts as a change even when nothing differs.
-    void ChangePageHeader(const TFileHeader& header);
-    // The undo history: the document is unmodified exactly at its clean state
-    // (as loaded or last saved).
-    QUndoStack* UndoStack() const { return m_undo; }
 
     // Saves into path and names the window after it; false, after telling the
     // user, when the volume lacks the space. Throws IoError.
@@ -117,11 +93,14 @@ class TfrmChild final : public QWidget {
     void PageCtrlChange();
     void ScrollLastRowIntoView(TDrawGrid& grid);
     bool SaveInto(const QString& path);
-    void Record(QUndoCommand* change);
+    // The grid rules after a list of the document changed at n: the list is
+    // shown, an inserted or replaced entry becomes current, a deleted current
+    // entry gives way to the one after it (or before, at the end).
+    void ListChanged(TEntryKind kind, ListChange change, int n);
     // The frame's caption: the window's title, with "*" while the document is changed.
     void ShowCaption();
 
-    QUndoStack* m_undo = nullptr;
+    Document* m_doc = nullptr;
 
     DocumentHost* m_host;
 

@@ -16,18 +16,28 @@ constexpr int kFirstMoneyCol = 4;
 
 } // namespace
 
-TTotalsStrip::TTotalsStrip(QWidget* parent) : QWidget(parent)
+TTotalsStrip::TTotalsStrip(const Document& doc, QWidget* parent) : QWidget(parent), m_doc(doc)
 {
     setObjectName("Totals");
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    connect(&doc, &Document::listChanged, this, [this] { Sum(); });
+    connect(&doc, &Document::reloaded, this, [this] { Sum(); });
+    Sum();
 }
 
-void TTotalsStrip::Show(const TVrkObj& doc, TEntryKind kind, TDrawGrid* grid)
+void TTotalsStrip::Sum()
 {
-    const std::array<Currency, 6> totals = doc.CalcTotals();
-    const std::size_t first = kind == ekRcp ? 0 : 3;
+    const std::array<Currency, 6> totals = m_doc.Book().CalcTotals();
+    const std::size_t first = m_kind == ekRcp ? 0 : 3;
     for (std::size_t i = 0; i < 3; ++i)
         m_texts[i] = QString::fromStdString(FormatAmount(totals[first + i]));
+    update();
+}
+
+void TTotalsStrip::ShowList(TEntryKind kind, TDrawGrid* grid)
+{
+    m_kind = kind;
+    Sum();
     if (m_grid != grid) {
         if (m_grid) {
             disconnect(m_grid->horizontalScrollBar(), nullptr, this, nullptr);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Book.h"
+#include "docwin/Document.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -12,16 +12,17 @@ namespace vrk {
 class TDrawGrid;
 
 // The totals of the list shown (amount, VAT, total) in a line under its grid,
-// each under its own column, in the grid's font; red when negative.
+// each under its own column, in the grid's font; red when negative. It sums
+// anew whenever the document says it changed.
 class TTotalsStrip final : public QWidget {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TTotalsStrip)
 
   public:
-    explicit TTotalsStrip(QWidget* parent = nullptr);
+    explicit TTotalsStrip(const Document& doc, QWidget* parent = nullptr);
 
-    // Sums kind's list of doc anew and follows grid's columns and scrolling.
-    void Show(const TVrkObj& doc, TEntryKind kind, TDrawGrid* grid);
+    // Shows the totals of kind's list, under grid's columns as it scrolls.
+    void ShowList(TEntryKind kind, TDrawGrid* grid);
     // The three texts as shown: amount, VAT, total.
     const std::array<QString, 3>& Texts() const { return m_texts; }
 
@@ -32,6 +33,10 @@ class TTotalsStrip final : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    void Sum();
+
+    const Document& m_doc;
+    TEntryKind m_kind = ekRcp;
     std::array<QString, 3> m_texts;
     QPointer<TDrawGrid> m_grid;
 };

@@ -2,7 +2,6 @@
 
 #include "docwin/DocumentWindow.h"
 #include "entry/EntryDialog.h"
-#include "platform/DrawGrid.h"
 
 namespace vrk {
 
@@ -11,10 +10,12 @@ void RunEntryCommand(TfrmChild* child, EntryCommand command)
     if (!child || !frmVrkWork)
         return;
     const TEntryKind kind = child->ActiveKind();
-    if (command != EntryCommand::Add && child->Grid(kind)->Tag == 0)
+    const EntryPosition current = child->Current(kind);
+    if (command != EntryCommand::Add && current.IsNone())
         return;
-    frmVrkWork->Tag = (kind == ekRcp ? 10 : 20) + static_cast<int>(command);
-    frmVrkWork->Child = child;
+    frmVrkWork->Tag = EntryMode(kind, command);
+    frmVrkWork->Doc = &child->Doc();
+    frmVrkWork->At = current;
     frmVrkWork->exec();
 }
 

@@ -3,11 +3,10 @@
 
 #include "platform/WidgetStyle.h"
 
-#include "docwin/DocumentWindow.h"
+#include "docwin/Document.h"
 #include "entry/EntryPicture.h"
 #include "platform/Cp874Validator.h"
 #include "platform/CurrencyEdit.h"
-#include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
 #include "platform/MaskEdit.h"
 #include "platform/SpinEdit.h"
@@ -266,34 +265,32 @@ void TfrmVrkWork::EnableInputs(bool enabled)
 
 void TfrmVrkWork::FormActivate()
 {
-    const int list = Tag / 10;
-    const int operation = Tag % 10;
-    const bool known = (list == 1 || list == 2) && operation >= 1 && operation <= 4;
+    const bool known = Tag.IsSet();
+    const EntryCommand operation = Tag.Operation();
     m_loadedBill.reset();
     m_loadedDesc.reset();
     if (known) {
-        const TEntryKind kind = list == 1 ? ekRcp : ekPmt;
-        const ModeTexts& texts = (kind == ekRcp ? kRcpTexts : kPmtTexts)[operation - 1];
-        TfrmChild* child = Child;
-        const QString fileName = child ? QString::fromStdString(child->Doc.FileName()) : QString();
+        const TEntryKind kind = Tag.List();
+        const ModeTexts& texts = (kind == ekRcp ? kRcpTexts : kPmtTexts)[static_cast<int>(operation) - 1];
+        const QString fileName = Doc ? Doc->FileName() : QString();
         setWindowTitle(QString::fromUtf8(texts.Caption) + QFileInfo(fileName).fileName());
 
-        if (operation != 4) {
+        if (operation != EntryCommand::Delete) {
             if (kind == ekRcp)
                 FillRcpDescList();
             else
                 FillPmtDescList();
         }
-        if (operation <= 2)
+        if (operation == EntryCommand::Add || operation == EntryCommand::Insert)
             ResetEntryFields();
-        else if (child)
-            LoadEntry(child->Doc, kind, child->Grid(kind)->Tag);
+        else if (Doc)
+            LoadEntry(Doc->Book(), kind, At.N());
         btnOK->setText(QString::fromUtf8(texts.Ok));
     }
 
     cedtVat->setEnabled(false);
     cedtTotal->setEnabled(false);
-    const bool deleting = known && operation == 4;
+    const bool deleting = known && operation == EntryCommand::Delete;
     EnableInputs(!deleting);
     if (deleting) {
         // The dialog sets no focus of its own here; the close button takes it,

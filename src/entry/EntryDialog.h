@@ -1,5 +1,7 @@
 #pragma once
 
+#include "docwin/EntryPosition.h"
+#include "entry/EntryMode.h"
 #include "model/Book.h"
 #include "model/Vat.h"
 
@@ -19,20 +21,7 @@ class TCurrencyEdit;
 class TMaskEdit;
 class TSpinEdit;
 class TDrawGrid;
-class TfrmChild;
-
-// The modes of the entry dialog: the tens digit names the list (1 receipts,
-// 2 payments), the units digit the operation.
-enum TEntryMode : int {
-    emAddRcp = 11,
-    emInsertRcp = 12,
-    emEditRcp = 13,
-    emDeleteRcp = 14,
-    emAddPmt = 21,
-    emInsertPmt = 22,
-    emEditPmt = 23,
-    emDeletePmt = 24,
-};
+class Document;
 
 // The entry dialog: adds, inserts, edits or deletes one receipt or payment of
 // the active document, in the mode its Tag holds, and works out VAT and total
@@ -46,9 +35,11 @@ class TfrmVrkWork final : public QDialog {
     explicit TfrmVrkWork(QWidget* parent = nullptr);
     ~TfrmVrkWork() override;
 
-    int Tag = 0; // the mode (TEntryMode)
-    // The document window the dialog works on, set by whoever shows it.
-    TfrmChild* Child = nullptr;
+    EntryMode Tag; // the mode
+    // The document the dialog works on, and the entry that Insert, Edit and
+    // Delete work at; set by whoever shows it.
+    Document* Doc = nullptr;
+    EntryPosition At;
 
     TSpinEdit* sedtDay = nullptr;
     TSpinEdit* sedtMonth = nullptr;
@@ -93,8 +84,8 @@ class TfrmVrkWork final : public QDialog {
 
     // OK, step by step.
     TEntryRec BuildEntry() const;
-    bool StoreEntry(TfrmChild& child, TEntryKind kind, int operation, const TEntryRec& entry);
-    void DeleteEntry(TfrmChild& child, TEntryKind kind);
+    bool StoreEntry(Document& doc, TEntryKind kind, EntryCommand operation, const TEntryRec& entry);
+    void DeleteEntry(Document& doc, TEntryKind kind);
 
     // A text loaded from the document: as shown, and its bytes as stored. OK
     // with the field unchanged stores the bytes, so that what the code page

@@ -1,8 +1,7 @@
 #include "entry/EntryDialog.h"
 
-#include "docwin/DocumentWindow.h"
+#include "docwin/Document.h"
 #include "platform/CurrencyEdit.h"
-#include "platform/DrawGrid.h"
 #include "platform/Guard.h"
 #include "platform/MaskEdit.h"
 #include "platform/SpinEdit.h"
@@ -15,19 +14,14 @@ namespace vrk {
 
 namespace {
 
-constexpr int kAdd = 1;
-constexpr int kInsert = 2;
-constexpr int kEdit = 3;
-constexpr int kDelete = 4;
-
 // The message of a failed add, insert or edit, by list and operation.
-QString FailureText(TEntryKind kind, int operation)
+QString FailureText(TEntryKind kind, EntryCommand operation)
 {
     static const char* const kTexts[2][3] = {
         {"ไม่สามารถเพิ่มรายการรายรับได้", "ไม่สามารถแทรกรายการรายรับได้", "ไม่สามารถแก้ไขรายการรายรับได้"},
         {"ไม่สามารถเพิ่มรายการรายจ่ายได้", "ไม่สามารถแทรกรายการรายจ่ายได้", "ไม่สามารถแก้ไขรายการรายจ่ายได้"},
     };
-    return QString::fromUtf8(kTexts[kind == ekRcp ? 0 : 1][operation - 1]);
+    return QString::fromUtf8(kTexts[kind == ekRcp ? 0 : 1][static_cast<int>(operation) - 1]);
 }
 
 } // namespace
@@ -48,38 +42,35 @@ TEntryRec TfrmVrkWork::BuildEntry() const
 
 void TfrmVrkWork::btnOKClick()
 {
-    const int list = Tag / 10;
-    const int operation = Tag % 10;
     const TEntryRec entry = BuildEntry();
-    if (list != 1 && list != 2)
+    if (!Tag.IsSet())
         return;
-    if (operation < kAdd || operation > kDelete)
-        return;
-    if (operation != kDelete && cbbDesc->currentText().isEmpty()) {
+    const EntryCommand operation = Tag.Operation();
+    if (operation != EntryCommand::Delete && cbbDesc->currentText().isEmpty()) {
         Ui().Beep();
         cbbDesc->setFocus();
         return;
     }
-    TfrmChild* child = Child;
-    if (!child)
+    Document* doc = Doc;
+    if (!doc)
         return;
-    const TEntryKind kind = list == 1 ? ekRcp : ekPmt;
+    const TEntryKind kind = Tag.List();
 
-    if (operation == kDelete) {
+    if (operation == EntryCommand::Delete) {
         // Deleting has no guard of its own: a failure reaches the default
         // error report, and the dialog stays open.
         Guarded([&] {
-            DeleteEntry(*child, kind);
+            DeleteEntry(*doc, kind);
             accept();
         });
         return;
     }
-    if (!StoreEntry(*child, kind, operation, entry)) {
+    if (!StoreEntry(*doc, kind, operation, entry)) {
         Ui().MessageBox(QStringLiteral("ผิดพลาด"), FailureText(kind, operation), MsgIcon::Error,
                         MsgButtons::Ok);
         return;
     }
-    if (operation == kAdd) {
+    if (operation == EntryCommand::Add) {
         // The dialog stays up for the next entry, with date, rate and VAT kind kept.
         ResetEntryFields();
         sedtDay->setFocus();
@@ -89,20 +80,20 @@ void TfrmVrkWork::btnOKClick()
     }
 }
 
-bool TfrmVrkWork::StoreEntry(TfrmChild& child, TEntryKind kind, int operation, const TEntryRec& entry)
+bool TfrmVrkWork::StoreEntry(Document& doc, TEntryKind kind, EntryCommand operation, const TEntryRec& entry)
 {
     try {
         switch (operation) {
-        case kAdd:
-            child.AddEntry(kind, entry);
+        case EntryCommand::Add:
+            doc.Add(kind, entry);
             break;
-        case kInsert:
-            child.InsertEntry(kind, entry);
+        case EntryCommand::Insert:
+            doc.Insert(kind, At, entry);
             break;
-        case kEdit:
-            child.ReplaceEntry(kind, entry);
+        case EntryCommand::Edit:
+            doc.Replace(kind, At, entry);
             break;
-        default:
+        case EntryCommand::Delete:
             break;
         }
     } catch (...) {
@@ -111,9 +102,9 @@ bool TfrmVrkWork::StoreEntry(TfrmChild& child, TEntryKind kind, int operation, c
     return true;
 }
 
-void TfrmVrkWork::DeleteEntry(TfrmChild& child, TEntryKind kind)
+void TfrmVrkWork::DeleteEntry(Document& doc, TEntryKind kind)
 {
-    child.DeleteEntry(kind);
+    doc.Delete(kind, At);
 }
 
 } // namespace vrk

@@ -1,5 +1,5 @@
 // The page-header options and the report font.
-#include "docwin/DocumentWindow.h"
+#include "docwin/Document.h"
 #include "print/PageHeaderOptions.h"
 #include "print/ReportCommands.h"
 #include "print/ReportHost.h"
@@ -11,13 +11,13 @@
 
 namespace vrk {
 
-void EditPageHeader(TfrmChild* child)
+void EditPageHeader(Document* document)
 {
-    if (!child) {
+    if (!document) {
         Ui().Beep();
         return;
     }
-    const TVrkObj& doc = child->Doc;
+    const TVrkObj& doc = document->Book();
     const QString left = QString::fromStdString(doc.GetHeaderLeft());
     const QString center = QString::fromStdString(doc.GetHeaderCenter());
     const QString right = QString::fromStdString(doc.GetHeaderRight());
@@ -40,7 +40,7 @@ void EditPageHeader(TfrmChild* child)
     store(frmVrkOption->edtRight, right, [&edited](const std::string& t) { edited.SetHeaderRight(t); });
     edited.SetPrintPageNo(frmVrkOption->chkPrintPage->isChecked());
     // Confirming counts as a change even when nothing was edited.
-    child->ChangePageHeader(edited.Header());
+    document->ChangePageHeader(edited.Header());
 }
 
 void ChooseReportFont(ReportHost& host, QWidget* owner)

@@ -1,5 +1,5 @@
 // Printing the report of a document, and printer setup.
-#include "docwin/DocumentWindow.h"
+#include "docwin/Document.h"
 #include "platform/Printer.h"
 #include "print/PrintConfirmation.h"
 #include "print/ReportCommands.h"
@@ -18,11 +18,11 @@ namespace {
 
 // The document's file with ".pdf" in place of ".vx"; for a document never
 // saved, its window's caption ("Untitled - 1.pdf").
-QString PdfNameFor(const TfrmChild& child)
+QString PdfNameFor(const Document& doc)
 {
-    const QString file = QString::fromStdString(child.Doc.FileName());
+    const QString file = doc.FileName();
     if (file.isEmpty())
-        return child.windowTitle() + QStringLiteral(".pdf");
+        return doc.Title() + QStringLiteral(".pdf");
     const QFileInfo info(file);
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
 }
@@ -37,17 +37,17 @@ void ConfirmAndPrint(ReportHost& host, const TVrkObj& doc)
     host.PrintReport();
 }
 
-void PrintReportOf(QPrinter& printer, const TfrmChild& child, const ReportJob& job, QWidget* owner)
+void PrintReportOf(QPrinter& printer, const Document& doc, const ReportJob& job, QWidget* owner)
 {
     const bool intoPdf = NoPrinterInstalled(printer);
     if (intoPdf) {
         QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : owner;
-        const std::optional<QString> chosen = Ui().SavePdfFileName(over, PdfNameFor(child));
+        const std::optional<QString> chosen = Ui().SavePdfFileName(over, PdfNameFor(doc));
         if (!chosen)
             return;
         printer.setOutputFileName(*chosen);
     }
-    PrintReportPages(printer, child.Doc, job);
+    PrintReportPages(printer, doc.Book(), job);
     if (intoPdf)
         printer.setOutputFileName(QString());
 }

@@ -7,8 +7,8 @@ class QWidget;
 
 namespace vrk {
 
+class Document;
 class ReportHost;
-class TfrmChild;
 class TVrkObj;
 
 // The commands of the report: printing, preview, printer setup, the page
@@ -17,15 +17,15 @@ class TVrkObj;
 
 // The print confirmation naming the document's file, then the report.
 void ConfirmAndPrint(ReportHost& host, const TVrkObj& doc);
-// Prints the window's document in job's layout; with no printer installed,
+// Prints doc in job's layout; with no printer installed,
 // into a PDF file the user names, starting from the document's own name.
-void PrintReportOf(QPrinter& printer, const TfrmChild& child, const ReportJob& job, QWidget* owner);
+void PrintReportOf(QPrinter& printer, const Document& doc, const ReportJob& job, QWidget* owner);
 // The preview of doc's report in the host's current layout.
 void PreviewReport(ReportHost& host, const TVrkObj& doc);
 // The printer setup dialog; true when the user confirmed it.
 bool SetUpPrinter(QPrinter& printer, QWidget* owner);
-// The page-header options of the window's document (a beep without a window).
-void EditPageHeader(TfrmChild* child);
+// The page-header options of doc, a change of it (a beep without a document).
+void EditPageHeader(Document* doc);
 // The font dialog for the report font.
 void ChooseReportFont(ReportHost& host, QWidget* owner);
 

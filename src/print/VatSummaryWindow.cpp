@@ -1,6 +1,6 @@
 #include "print/VatSummaryWindow.h"
 
-#include "docwin/DocumentWindow.h"
+#include "docwin/Document.h"
 #include "model/BahtText.h"
 #include "model/Book.h"
 #include "model/VatSummaryCsv.h"
@@ -39,11 +39,11 @@ int ScreenPpi()
     return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
 }
 
-QString PdfNameOf(const TfrmChild& child)
+QString PdfNameOf(const Document& doc)
 {
-    const QString file = QString::fromStdString(child.Doc.FileName());
+    const QString file = doc.FileName();
     if (file.isEmpty())
-        return child.windowTitle() + QStringLiteral(" ภาษี.pdf");
+        return doc.Title() + QStringLiteral(" ภาษี.pdf");
     const QFileInfo info(file);
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(" ภาษี.pdf"));
 }
@@ -201,13 +201,13 @@ void VatSummaryWindow::Preview()
     preview.exec();
 }
 
-void ShowVatSummary(const TfrmChild* child, QPrinter& printer, const ReportFont& reportFont, QWidget* owner)
+void ShowVatSummary(const Document* doc, QPrinter& printer, const ReportFont& reportFont, QWidget* owner)
 {
-    if (child == nullptr) {
+    if (doc == nullptr) {
         Ui().Beep();
         return;
     }
-    VatSummaryWindow window(child->Doc, PdfNameOf(*child), printer, reportFont, owner);
+    VatSummaryWindow window(doc->Book(), PdfNameOf(*doc), printer, reportFont, owner);
     window.exec();
 }
 

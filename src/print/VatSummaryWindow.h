@@ -12,7 +12,7 @@ class QTableWidget;
 
 namespace vrk {
 
-class TfrmChild;
+class Document;
 class TVrkObj;
 
 // The monthly VAT summary of a document: one row per month and the total
@@ -47,7 +47,7 @@ class VatSummaryWindow final : public QDialog {
     ReportFont m_reportFont;
 };
 
-// The summary window of the window's document (a beep without one).
-void ShowVatSummary(const TfrmChild* child, QPrinter& printer, const ReportFont& reportFont, QWidget* owner);
+// The summary window of doc (a beep without a document).
+void ShowVatSummary(const Document* doc, QPrinter& printer, const ReportFont& reportFont, QWidget* owner);
 
 } // namespace vrk

@@ -65,10 +65,10 @@ TEST_F(CommandLineDocumentsTest, EachDocumentOpensInItsOwnWindowAsOpenLeavesIt)
     EXPECT_EQ(Titles(), QStringList({month, year}));
     EXPECT_TRUE(m_ui.Calls().empty());
     for (TfrmChild* child : frmMain->Children()) {
-        EXPECT_EQ(child->dgdRcp->RowCount(), child->Doc.CountRcp() + 2);
-        EXPECT_EQ(child->dgdPmt->RowCount(), child->Doc.CountPmt() + 2);
-        EXPECT_EQ(child->dgdRcp->Tag, child->Doc.CountRcp() > 0 ? 1 : 0);
-        EXPECT_FALSE(child->Doc.Modified());
+        EXPECT_EQ(child->dgdRcp->RowCount(), child->Doc().Book().CountRcp() + 2);
+        EXPECT_EQ(child->dgdPmt->RowCount(), child->Doc().Book().CountPmt() + 2);
+        EXPECT_EQ(child->dgdRcp->Tag, child->Doc().Book().CountRcp() > 0 ? 1 : 0);
+        EXPECT_FALSE(child->Doc().Book().Modified());
     }
 }
 

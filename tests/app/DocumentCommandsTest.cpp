@@ -75,7 +75,7 @@ TEST_F(DocumentCommandsTest, OpenShowsTheFileWithFirstEntriesCurrent)
     EXPECT_EQ(child->dgdPmt->Tag, 0);
     EXPECT_EQ(frmMain->PanelText(1), "1 / 25");
     EXPECT_EQ(frmMain->PanelText(3), "0 / 0");
-    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_FALSE(child->Doc().Book().Modified());
 }
 
 TEST_F(DocumentCommandsTest, OpenRefusesAFileAlreadyOpenOrNotADocument)
@@ -179,13 +179,13 @@ TEST_F(DocumentCommandsTest, FileThatFailsToLoadLeavesNoHalfWindow)
 TEST_F(DocumentCommandsTest, SaveAsksForANameOnlyForANewDocument)
 {
     TfrmChild* child = NewDocument();
-    child->Doc.AddRcp(SampleEntry(1, "a"));
+    child->Doc().Add(ekRcp, SampleEntry(1, "a"));
     m_ui.QueueSaveName(TempPath("new.vx"));
     frmMain->ToolButton("spbSave")->click();
     EXPECT_EQ(m_ui.Last().Kind, FakeUi::CallKind::SaveDialog);
     EXPECT_EQ(m_ui.Last().Text, "");
     EXPECT_EQ(child->windowTitle(), TempPath("new.vx"));
-    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_FALSE(child->Doc().Book().Modified());
     EXPECT_TRUE(IsDocumentFile(TempPath("new.vx").toStdString()));
 
     // Unchanged: nothing is written and nothing asked.
@@ -195,7 +195,7 @@ TEST_F(DocumentCommandsTest, SaveAsksForANameOnlyForANewDocument)
     EXPECT_TRUE(m_ui.Calls().empty());
     EXPECT_FALSE(QFileInfo::exists(TempPath("new.vx")));
 
-    child->Doc.AddPmt(SampleEntry(2, "b"));
+    child->Doc().Add(ekPmt, SampleEntry(2, "b"));
     frmMain->spbSaveClick();
     EXPECT_TRUE(m_ui.Calls().empty());
     EXPECT_EQ(GetFileSize(TempPath("new.vx").toStdString()), 176 + 2 * 76);
@@ -210,7 +210,7 @@ TEST_F(DocumentCommandsTest, SaveAsOffersTheCurrentPathAndReplacesWithoutAsking)
     frmMain->MenuAction("Saveas1")->trigger();
     EXPECT_EQ(m_ui.Last().Text, path);
     EXPECT_EQ(child->windowTitle(), TempPath("other.vx"));
-    EXPECT_EQ(QString::fromStdString(child->Doc.FileName()), TempPath("other.vx"));
+    EXPECT_EQ(QString::fromStdString(child->Doc().Book().FileName()), TempPath("other.vx"));
     EXPECT_EQ(GetFileSize(TempPath("other.vx").toStdString()), 176 + 76);
 }
 
@@ -218,7 +218,7 @@ TEST_F(DocumentCommandsTest, SaveAsRefusedForLackOfSpaceChangesNothing)
 {
     const QString path = WriteDocument("keep.vx", 1, 0);
     TfrmChild* child = Open(path);
-    child->Doc.AddRcp(SampleEntry(2, "b"));
+    child->Doc().Add(ekRcp, SampleEntry(2, "b"));
     Services().FreeBytes = [](const std::string&) -> std::int64_t { return 10; };
     m_ui.QueueSaveName(TempPath("full.vx"));
     frmMain->Saveas1Click();
@@ -226,8 +226,8 @@ TEST_F(DocumentCommandsTest, SaveAsRefusedForLackOfSpaceChangesNothing)
     EXPECT_EQ(m_ui.PlainMessages(),
               std::vector<QString>{"เกิดข้อผิดพลาด!\r\rขนาดของไฟล์ที่จะบันทึกใหญ่เกินกว่าพื้นที่ว่างในดิสก์"});
     EXPECT_EQ(child->windowTitle(), path);
-    EXPECT_EQ(QString::fromStdString(child->Doc.FileName()), path);
-    EXPECT_TRUE(child->Doc.Modified());
+    EXPECT_EQ(QString::fromStdString(child->Doc().Book().FileName()), path);
+    EXPECT_TRUE(child->Doc().Book().Modified());
     EXPECT_FALSE(QFileInfo::exists(TempPath("full.vx")));
 }
 
@@ -235,7 +235,7 @@ TEST_F(DocumentCommandsTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
 {
     const QString path = WriteDocument("shared.vx", 1, 0);
     TfrmChild* child = Open(path);
-    child->Doc.AddRcp(SampleEntry(2, "b"));
+    child->Doc().Add(ekRcp, SampleEntry(2, "b"));
     WriteDocument("shared.vx", 3, 3); // another program's save
     m_ui.ClearCalls();
 
@@ -247,7 +247,7 @@ TEST_F(DocumentCommandsTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
     EXPECT_NE(m_ui.Last().Text.indexOf("บันทึกทับหรือไม่"), -1);
     EXPECT_EQ(m_ui.Last().Buttons, MsgButtons::YesNoCancel);
     EXPECT_EQ(GetFileSize(path.toStdString()), 176 + 6 * 76);
-    EXPECT_TRUE(child->Doc.Modified());
+    EXPECT_TRUE(child->Doc().Book().Modified());
 
     // Closing asks the same before writing; Yes overwrites.
     m_ui.QueueAnswer(MsgAnswer::Yes);    // save the changes?
@@ -260,9 +260,9 @@ TEST_F(DocumentCommandsTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
     m_ui.QueueAnswer(MsgAnswer::Yes);
     frmMain->spbSaveClick();
     EXPECT_EQ(GetFileSize(path.toStdString()), 176 + 2 * 76);
-    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_FALSE(child->Doc().Book().Modified());
     m_ui.ClearCalls();
-    child->Doc.AddRcp(SampleEntry(3, "c"));
+    child->Doc().Add(ekRcp, SampleEntry(3, "c"));
     frmMain->spbSaveClick(); // our own save is no change on disk
     EXPECT_TRUE(m_ui.Calls().empty());
     EXPECT_TRUE(m_ui.AllAnswersUsed());
@@ -303,7 +303,7 @@ TEST_F(DocumentCommandsTest, ExportCsvWritesTheEntriesUnderTheChosenName)
     ASSERT_EQ(lines.size(), 4); // the header and three entries
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("รายรับ,1,")));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("รายจ่าย,1,")));
-    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_FALSE(child->Doc().Book().Modified());
 }
 
 // A folder that is not there is the cause the user reads, not the free
@@ -328,7 +328,7 @@ TEST_P(SaveIntoAMissingFolder, SaysSoAndKeepsTheDocument)
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     TfrmChild* child = NewDocument();
-    child->Doc.AddRcp(SampleEntry(1, "a"));
+    child->Doc().Add(ekRcp, SampleEntry(1, "a"));
     const QString target = TempPath(QString::fromLatin1(GetParam().target));
     m_ui.QueueSaveName(target);
     frmMain->MenuAction("Saveas1")->trigger();
@@ -341,8 +341,8 @@ TEST_P(SaveIntoAMissingFolder, SaysSoAndKeepsTheDocument)
     EXPECT_TRUE(report.contains(QString::fromLocal8Bit(std::strerror(GetParam().error))))
         << report.toStdString();
     EXPECT_EQ(child->windowTitle(), "Untitled - 1");
-    EXPECT_EQ(child->Doc.FileName(), "");
-    EXPECT_TRUE(child->Doc.Modified());
+    EXPECT_EQ(child->Doc().Book().FileName(), "");
+    EXPECT_TRUE(child->Doc().Book().Modified());
 }
 
 const MissingFolderCase kMissingFolders[] = {
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveIntoAMissingFolder, testing::ValuesIn(kMissi
 TEST_F(DocumentCommandsTest, WriteErrorIsReportedAndDocumentKept)
 {
     TfrmChild* child = NewDocument();
-    child->Doc.AddRcp(SampleEntry(1, "a"));
+    child->Doc().Add(ekRcp, SampleEntry(1, "a"));
     QFile plain(TempPath("plain")); // a file where a folder should be
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -366,7 +366,7 @@ TEST_F(DocumentCommandsTest, WriteErrorIsReportedAndDocumentKept)
     ASSERT_EQ(m_ui.ErrorReports().size(), 1u);
     EXPECT_TRUE(m_ui.ErrorReports()[0].contains(TempPath("plain/x.vx")));
     EXPECT_EQ(child->windowTitle(), "Untitled - 1");
-    EXPECT_TRUE(child->Doc.Modified());
+    EXPECT_TRUE(child->Doc().Book().Modified());
 }
 
 } // namespace

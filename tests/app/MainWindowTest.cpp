@@ -92,8 +92,8 @@ TEST_F(MainWindowTest, CommandMenuAndWindowListFollowTheDocumentWindows)
 
 TEST_F(MainWindowTest, QuitAsksEachChangedDocumentAndStopsAtTheFirstCancel)
 {
-    DocumentWith({SampleEntry(1, "a")}, {})->Doc.SetModified(true);
-    DocumentWith({SampleEntry(2, "b")}, {})->Doc.SetModified(true);
+    Rewrite(DocumentWith({SampleEntry(1, "a")}, {}), [](TVrkObj& book) { book.SetModified(true); });
+    Rewrite(DocumentWith({SampleEntry(2, "b")}, {}), [](TVrkObj& book) { book.SetModified(true); });
     m_ui.QueueAnswer(MsgAnswer::Cancel);
     frmMain->MenuAction("Exit1")->trigger();
     EXPECT_EQ(m_ui.MessageBoxes().size(), 1u);
@@ -114,8 +114,8 @@ TEST_F(MainWindowTest, TheDocumentAskedAboutComesToTheFront)
     TfrmChild* first = DocumentWith({SampleEntry(1, "a")}, {});
     TfrmChild* unchanged = NewDocument();
     TfrmChild* third = DocumentWith({SampleEntry(3, "c")}, {});
-    first->Doc.SetModified(true);
-    third->Doc.SetModified(true);
+    Rewrite(first, [](TVrkObj& book) { book.SetModified(true); });
+    Rewrite(third, [](TVrkObj& book) { book.SetModified(true); });
     first->parentWidget()->showMinimized();
     NewDocument(); // the active window is none of them
 

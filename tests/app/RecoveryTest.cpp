@@ -79,11 +79,11 @@ TEST_F(RecoveryTest, ChildSessionWithUnsavedEntries)
         GTEST_SKIP() << "runs only as the child of KilledSessionIsRecoveredAtTheNextStart";
     StartRecovery();
     TfrmChild* child = NewDocument();
-    child->Doc.AddRcp(SampleEntry(1, "ขายสินค้า"));
-    ASSERT_TRUE(child->Doc.SaveToFile(std::getenv("VRK_RECOVERY_DOCUMENT")));
-    child->Doc.AddRcp(SampleEntry(2, "รายการแรก"));
+    child->Doc().Add(ekRcp, SampleEntry(1, "ขายสินค้า"));
+    ASSERT_TRUE(child->Doc().SaveTo(QString::fromLocal8Bit(std::getenv("VRK_RECOVERY_DOCUMENT"))));
+    child->Doc().Add(ekRcp, SampleEntry(2, "รายการแรก"));
     ASSERT_TRUE(WaitFor([&] { return !RecoveryFiles(Folder()).empty(); }));
-    child->Doc.AddPmt(SampleEntry(3, "รายการหลัง"));
+    child->Doc().Add(ekPmt, SampleEntry(3, "รายการหลัง"));
     const int fd = std::atoi(ready);
     ASSERT_EQ(::write(fd, "r", 1), 1);
     WaitFor([] { return false; }); // until killed
@@ -138,10 +138,10 @@ TEST_F(RecoveryTest, KilledSessionIsRecoveredAtTheNextStart)
         EXPECT_NE(m_ui.Last().Text.indexOf("กู้คืน"), -1);
         TfrmChild* child = frmMain->ActiveChild();
         EXPECT_EQ(child->windowTitle(), document);
-        EXPECT_EQ(QString::fromStdString(child->Doc.FileName()), document);
-        EXPECT_TRUE(child->Doc.Modified());
-        EXPECT_EQ(child->Doc.CountRcp(), 2) << signal;
-        EXPECT_EQ(child->Doc.CountPmt(), 1) << signal; // typed after the last timed write (SIGTERM)
+        EXPECT_EQ(QString::fromStdString(child->Doc().Book().FileName()), document);
+        EXPECT_TRUE(child->Doc().Book().Modified());
+        EXPECT_EQ(child->Doc().Book().CountRcp(), 2) << signal;
+        EXPECT_EQ(child->Doc().Book().CountPmt(), 1) << signal; // typed after the last timed write (SIGTERM)
         EXPECT_EQ(child->dgdRcp->Tag, 1);
 
         // Saved, the document needs no recovery file any more; at a normal end none is left.
@@ -181,7 +181,7 @@ TEST_F(RecoveryTest, DeclinedRecoveryIsDiscardedAndCancelledAskedAgain)
 
     // A changed window closed with No leaves no file either.
     TfrmChild* child = NewDocument();
-    child->Doc.AddRcp(SampleEntry(1, "b"));
+    child->Doc().Add(ekRcp, SampleEntry(1, "b"));
     ASSERT_TRUE(WaitFor([&] { return RecoveryFiles(Folder()).size() == 1; }));
     m_ui.QueueAnswer(MsgAnswer::No);
     child->parentWidget()->close();

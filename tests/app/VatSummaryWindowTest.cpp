@@ -87,8 +87,8 @@ TEST_F(VatSummaryWindowTest, CommandMenuShowsTheMonthsTheTotalAndTheTaxInWords)
     QFile printed(pdf);
     ASSERT_TRUE(printed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(printed.read(5) == "%PDF-");
-    EXPECT_EQ(child->Doc.CountRcp(), 3);
-    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_EQ(child->Doc().Book().CountRcp(), 3);
+    EXPECT_FALSE(child->Doc().Book().Modified());
 }
 
 TEST_F(VatSummaryWindowTest, ToolButtonOpensItAndBeepsWithoutADocument)

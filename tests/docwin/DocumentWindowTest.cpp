@@ -195,12 +195,12 @@ TEST_F(DocumentWindowTest, ClosingAnUnchangedDocumentAsksNothing)
 TEST_F(DocumentWindowTest, ClosingAChangedNewDocumentOffersTheSaveDialog)
 {
     TfrmChild* child = NewDocument();
-    child->Doc.AddRcp(SampleEntry(1, "a"));
+    child->Doc().Add(ekRcp, SampleEntry(1, "a"));
     m_ui.QueueAnswer(MsgAnswer::Yes); // then the save dialog is cancelled
     child->parentWidget()->close();
     QApplication::processEvents();
     ASSERT_EQ(frmMain->Children().size(), 1);
-    EXPECT_TRUE(child->Doc.Modified());
+    EXPECT_TRUE(child->Doc().Book().Modified());
     ASSERT_EQ(m_ui.Calls().size(), 2u);
     EXPECT_EQ(m_ui.Calls()[0].Caption, "VRK - ");
     EXPECT_EQ(m_ui.Calls()[0].Text, "คำเตือน\r\rแฟ้มข้อมูลมีการแก้ไข\rคุณต้องการบันทึกเข้าแฟ้มหรือไม่?");
@@ -219,9 +219,9 @@ TEST_F(DocumentWindowTest, ClosingAChangedNewDocumentOffersTheSaveDialog)
 TEST_F(DocumentWindowTest, ClosingASavedDocumentSavesToItsFileOrStaysWhenRefused)
 {
     TfrmChild* child = NewDocument();
-    child->Doc.AddRcp(SampleEntry(1, "a"));
-    ASSERT_TRUE(child->Doc.SaveToFile(TempPath("doc.vx").toStdString()));
-    child->Doc.AddRcp(SampleEntry(2, "b"));
+    child->Doc().Add(ekRcp, SampleEntry(1, "a"));
+    ASSERT_TRUE(child->Doc().SaveTo(TempPath("doc.vx")));
+    child->Doc().Add(ekRcp, SampleEntry(2, "b"));
 
     Services().FreeBytes = [](const std::string&) -> std::int64_t { return 0; };
     m_ui.QueueAnswer(MsgAnswer::Yes);

@@ -37,22 +37,18 @@ TEST_F(TotalsStripTest, FollowsEveryChangeAndTheListShown)
     EXPECT_EQ(strip.font(), child->dgdRcp->font());
     EXPECT_EQ(RedPixels(strip), 0);
 
-    child->Doc.AddRcp(SampleEntry(3, "ขาย", 50));
-    child->ListChanged(ekRcp, ListChange::Added);
+    child->Doc().Add(ekRcp, SampleEntry(3, "ขาย", 50));
     EXPECT_EQ(strip.Texts(), (Texts{"350.00", "24.50", "374.50"}));
-    child->Doc.ReplaceRcp(1, SampleEntry(1, "ขาย", 1000));
-    child->ListChanged(ekRcp, ListChange::Replaced);
+    child->Doc().Replace(ekRcp, EntryPosition(1), SampleEntry(1, "ขาย", 1000));
     EXPECT_EQ(strip.Texts(), (Texts{"1,250.00", "87.50", "1,337.50"}));
-    child->Doc.DeleteRcp(1);
-    child->ListChanged(ekRcp, ListChange::Deleted);
+    child->Doc().Delete(ekRcp, EntryPosition(1));
     EXPECT_EQ(strip.Texts(), (Texts{"250.00", "17.50", "267.50"}));
 
     child->PageCtrl->setCurrentWidget(child->tabPmt);
     EXPECT_EQ(strip.Texts(), (Texts{"-250.00", "0.00", "-250.00"}));
     EXPECT_GT(RedPixels(strip), 10);
 
-    child->Doc.Clear();
-    child->ShowDocument();
+    Rewrite(child, [](TVrkObj& book) { book.Clear(); });
     EXPECT_EQ(strip.Texts(), (Texts{"0.00", "0.00", "0.00"}));
 }
 

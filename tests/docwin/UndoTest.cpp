@@ -79,23 +79,25 @@ class UndoTest : public AppFixture, public testing::WithParamInterface<UndoCase>
     {
         if (step.Current > 0)
             child->Grid(step.List)->Tag = step.Current;
+        Document& doc = child->Doc();
+        const EntryPosition current = child->Current(step.List);
         switch (step.What) {
         case Op::Add:
-            child->AddEntry(step.List, SampleEntry(7, step.Desc));
+            doc.Add(step.List, SampleEntry(7, step.Desc));
             break;
         case Op::Insert:
-            child->InsertEntry(step.List, SampleEntry(8, step.Desc));
+            doc.Insert(step.List, current, SampleEntry(8, step.Desc));
             break;
         case Op::Edit:
-            child->ReplaceEntry(step.List, SampleEntry(9, step.Desc));
+            doc.Replace(step.List, current, SampleEntry(9, step.Desc));
             break;
         case Op::Delete:
-            child->DeleteEntry(step.List);
+            doc.Delete(step.List, current);
             break;
         case Op::Header: {
             TVrkObj edited;
             edited.SetHeaderLeft(step.Desc);
-            child->ChangePageHeader(edited.Header());
+            doc.ChangePageHeader(edited.Header());
             break;
         }
         case Op::Save:
@@ -116,27 +118,28 @@ TEST_P(UndoTest, StepsGiveBackTheDocumentAsItWas)
     const UndoCase& c = GetParam();
     TfrmChild* child =
         DocumentWith({SampleEntry(1, "a"), SampleEntry(2, "b"), SampleEntry(3, "c")}, {SampleEntry(4, "p")});
-    const std::vector<TEntryRec> rcpAtStart = Records(child->Doc, ekRcp);
-    const std::string leftAtStart = child->Doc.GetHeaderLeft();
+    const TVrkObj& book = child->Doc().Book();
+    const std::vector<TEntryRec> rcpAtStart = Records(book, ekRcp);
+    const std::string leftAtStart = book.GetHeaderLeft();
     for (const Step& step : c.Steps)
         Run(child, step);
 
-    EXPECT_EQ(Descs(child->Doc, ekRcp), c.Receipts);
-    EXPECT_EQ(Descs(child->Doc, ekPmt), c.Payments);
-    EXPECT_EQ(child->Doc.Modified(), c.Modified);
+    EXPECT_EQ(Descs(book, ekRcp), c.Receipts);
+    EXPECT_EQ(Descs(book, ekPmt), c.Payments);
+    EXPECT_EQ(book.Modified(), c.Modified);
     EXPECT_EQ(frmMain->findChild<QAction*>("Undo1")->text().toStdString(), c.UndoText);
     // The caption shows "*" exactly while the document is changed.
     auto* frame = qobject_cast<QMdiSubWindow*>(child->parentWidget());
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(frame->isWindowModified(), c.Modified);
     if (std::string(c.Receipts) == "a,b,c") {
-        EXPECT_TRUE(SameBytes(Records(child->Doc, ekRcp), rcpAtStart));
+        EXPECT_TRUE(SameBytes(Records(book, ekRcp), rcpAtStart));
     }
     if (std::string(c.UndoText) == "เลิกทำ") {
-        EXPECT_EQ(child->Doc.GetHeaderLeft(), leftAtStart);
+        EXPECT_EQ(book.GetHeaderLeft(), leftAtStart);
     }
     // The grid and its status panel agree with the list.
-    const int count = child->Doc.Count(child->ActiveKind());
+    const int count = book.Count(child->ActiveKind());
     EXPECT_EQ(child->Grid(child->ActiveKind())->RowCount(), count + 2);
     EXPECT_EQ(frmMain->PanelText(child->ActiveKind() == ekRcp ? 1 : 3),
               child->PositionText(child->ActiveKind()));
@@ -201,13 +204,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, UndoTest, testing::ValuesIn(kUndoCases),
 TEST_F(UndoTest, RefusedChangeIsNotRecorded)
 {
     TfrmChild* child = NewDocument();
-    for (int i = 0; i < 65535; ++i)
-        child->Doc.AddRcp(SampleEntry(1, "x"));
-    child->Doc.SetModified(false);
-    child->ShowDocument();
-    EXPECT_THROW(child->AddEntry(ekRcp, SampleEntry(1, "y")), ListFullError);
-    EXPECT_EQ(child->UndoStack()->count(), 0);
-    EXPECT_FALSE(child->Doc.Modified());
+    Rewrite(child, [](TVrkObj& book) {
+        for (int i = 0; i < 65535; ++i)
+            book.AddRcp(SampleEntry(1, "x"));
+        book.SetModified(false);
+    });
+    EXPECT_THROW(child->Doc().Add(ekRcp, SampleEntry(1, "y")), ListFullError);
+    EXPECT_EQ(child->Doc().UndoStack()->count(), 0);
+    EXPECT_FALSE(child->Doc().Modified());
     EXPECT_FALSE(frmMain->findChild<QAction*>("Undo1")->isEnabled());
 }
 
@@ -215,16 +219,16 @@ TEST_F(UndoTest, RefusedChangeIsNotRecorded)
 TEST_F(UndoTest, EachWindowUndoesItsOwnChanges)
 {
     TfrmChild* first = DocumentWith({SampleEntry(1, "a")}, {});
-    first->AddEntry(ekRcp, SampleEntry(2, "b"));
+    first->Doc().Add(ekRcp, SampleEntry(2, "b"));
     TfrmChild* second = DocumentWith({SampleEntry(1, "q")}, {});
     ASSERT_EQ(frmMain->ActiveChild(), second);
     frmMain->findChild<QAction*>("Undo1")->trigger();
-    EXPECT_EQ(first->Doc.CountRcp(), 2);
+    EXPECT_EQ(first->Doc().Book().CountRcp(), 2);
     EXPECT_FALSE(frmMain->findChild<QAction*>("Undo1")->isEnabled());
     frmMain->MdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(first->parentWidget()));
     frmMain->findChild<QAction*>("Undo1")->trigger();
-    EXPECT_EQ(first->Doc.CountRcp(), 1);
-    EXPECT_FALSE(first->Doc.Modified());
+    EXPECT_EQ(first->Doc().Book().CountRcp(), 1);
+    EXPECT_FALSE(first->Doc().Modified());
 }
 
 } // namespace

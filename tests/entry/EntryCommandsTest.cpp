@@ -35,7 +35,7 @@ TEST_P(EntryCommands, ShowDialogInTheModeOfTheActiveListOrDoNothing)
         payments.push_back(SampleEntry(i, "p"));
     TfrmChild* child = DocumentWith(receipts, payments);
     ShowTab(child, c.tab);
-    frmVrkWork->Tag = 0;
+    frmVrkWork->Tag = EntryMode();
 
     int shownMode = 0;
     const bool shown = InDialog(
@@ -46,14 +46,14 @@ TEST_P(EntryCommands, ShowDialogInTheModeOfTheActiveListOrDoNothing)
                 ChooseMenu(child, c.command);
         },
         [&](TfrmVrkWork& dialog) {
-            shownMode = dialog.Tag;
+            shownMode = dialog.Tag.Code();
             Close(dialog);
         });
 
     EXPECT_EQ(shown, c.mode != 0);
     EXPECT_EQ(shownMode, c.mode);
     EXPECT_FALSE(frmVrkWork->isVisible());
-    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_FALSE(child->Doc().Book().Modified());
     EXPECT_EQ(m_ui.Calls().size(), 0u); // not even a beep
 }
 
@@ -114,14 +114,14 @@ TEST_F(GridKeys, ShowTheDialogInTheirMode)
         int shownMode = 0;
         const bool shown = InDialog([&] { QTest::keyClick(child->Grid(c.Tab), c.Key, c.Modifiers); },
                                     [&](TfrmVrkWork& dialog) {
-                                        shownMode = dialog.Tag;
+                                        shownMode = dialog.Tag.Code();
                                         Close(dialog);
                                     });
         EXPECT_TRUE(shown) << c.Name;
         EXPECT_EQ(shownMode, c.Mode) << c.Name;
     }
-    EXPECT_EQ(child->Doc.CountRcp(), 1);
-    EXPECT_EQ(child->Doc.CountPmt(), 1);
+    EXPECT_EQ(child->Doc().Book().CountRcp(), 1);
+    EXPECT_EQ(child->Doc().Book().CountPmt(), 1);
 }
 
 } // namespace

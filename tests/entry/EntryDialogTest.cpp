@@ -57,7 +57,7 @@ class EntryDialog : public EntryFixture {
     }
     static QString Desc(const TfrmChild* child, TEntryKind kind, int n)
     {
-        return QString::fromStdString(child->Doc.GetDesc(kind, n));
+        return QString::fromStdString(child->Doc().Book().GetDesc(kind, n));
     }
 };
 
@@ -129,7 +129,7 @@ TEST_P(EntryDialogModes, ShowCaptionSuggestionsFieldsAndOkText)
                      }
                      Close(d);
                  }));
-    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_FALSE(child->Doc().Book().Modified());
 }
 
 const ModeCase kModeCases[] = {
@@ -178,7 +178,7 @@ TEST_F(EntryDialog, KeyboardAloneAddsAMonthOfEntriesInOneShowing)
                                  ASSERT_TRUE(HasFocus(d.btnOK));
                                  Press(Qt::Key_Return);
 
-                                 ASSERT_EQ(child->Doc.CountRcp(), day);
+                                 ASSERT_EQ(child->Doc().Book().CountRcp(), day);
                                  EXPECT_TRUE(d.isVisible());
                                  EXPECT_EQ(d.medtBill->Text(), kUntouchedBill);
                                  EXPECT_EQ(d.cbbDesc->currentText(), "");
@@ -200,7 +200,7 @@ TEST_F(EntryDialog, KeyboardAloneAddsAMonthOfEntriesInOneShowing)
                          }));
 
     EXPECT_FALSE(frmVrkWork->isVisible());
-    EXPECT_TRUE(child->Doc.Modified());
+    EXPECT_TRUE(child->Doc().Book().Modified());
     EXPECT_EQ(grid->RowCount(), kDays + 2);
     EXPECT_EQ(grid->Tag, 1);
     EXPECT_EQ(frmMain->PanelText(1), QString("1 / %1").arg(kDays));
@@ -208,19 +208,19 @@ TEST_F(EntryDialog, KeyboardAloneAddsAMonthOfEntriesInOneShowing)
     EXPECT_GT(grid->TopRow(), 1);
     EXPECT_EQ(grid->TopRow() + grid->VisibleRowCount(), grid->RowCount());
 
-    const TEntryRec* last = child->Doc.Entry(ekRcp, kDays);
+    const TEntryRec* last = child->Doc().Book().Entry(ekRcp, kDays);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->Day, kDays);
     EXPECT_EQ(last->Month, today.month());
     EXPECT_EQ(last->Year, today.year() + 543);
-    EXPECT_EQ(child->Doc.GetBill(ekRcp, kDays), "012-0031");
+    EXPECT_EQ(child->Doc().Book().GetBill(ekRcp, kDays), "012-0031");
     EXPECT_EQ(Desc(child, ekRcp, kDays), "ขายสินค้า");
     EXPECT_EQ(last->Amount, Raw(31005000)); // 3,100.50
     EXPECT_EQ(last->Vat, Raw(3100500));     // 310.05
     EXPECT_EQ(last->Total, Raw(34105500));
     EXPECT_EQ(last->Rate, Currency::FromUnits(10));
     EXPECT_EQ(last->VatIncluded, 0);
-    EXPECT_EQ(child->Doc.Entry(ekPmt, 1), nullptr);
+    EXPECT_EQ(child->Doc().Book().Entry(ekPmt, 1), nullptr);
 }
 
 TEST_F(EntryDialog, AddKeepsTheCurrentEntryOfAListThatHasOne)
@@ -234,7 +234,7 @@ TEST_F(EntryDialog, AddKeepsTheCurrentEntryOfAListThatHasOne)
                              ClickOk(d);
                              Close(d);
                          }));
-    EXPECT_EQ(child->Doc.CountRcp(), 11);
+    EXPECT_EQ(child->Doc().Book().CountRcp(), 11);
     EXPECT_EQ(Desc(child, ekRcp, 11), "ใหม่");
     EXPECT_EQ(child->dgdRcp->RowCount(), 13);
     EXPECT_EQ(child->dgdRcp->Tag, 4);
@@ -250,17 +250,17 @@ TEST_F(EntryDialog, EmptyDescriptionIsRefusedButBlanksAreADescription)
                              ClickOk(d);
                              EXPECT_EQ(m_ui.BeepCount(), 1);
                              EXPECT_TRUE(HasFocus(d.cbbDesc));
-                             EXPECT_EQ(child->Doc.CountRcp(), 0);
+                             EXPECT_EQ(child->Doc().Book().CountRcp(), 0);
                              EXPECT_TRUE(d.isVisible());
                              EXPECT_EQ(d.cedtAmo->Value(), Currency::FromUnits(10)); // nothing was cleared
 
                              Type("   ");
                              ClickOk(d);
-                             EXPECT_EQ(child->Doc.CountRcp(), 1);
+                             EXPECT_EQ(child->Doc().Book().CountRcp(), 1);
                              Close(d);
                          }));
     EXPECT_EQ(Desc(child, ekRcp, 1), "   ");
-    EXPECT_EQ(QString::fromStdString(child->Doc.GetBill(ekRcp, 1)), kUntouchedBill);
+    EXPECT_EQ(QString::fromStdString(child->Doc().Book().GetBill(ekRcp, 1)), kUntouchedBill);
     EXPECT_EQ(m_ui.BeepCount(), 1);
     EXPECT_EQ(m_ui.MessageBoxes().size(), 0u);
 }
@@ -278,14 +278,14 @@ TEST_F(EntryDialog, InsertGoesBeforeTheCurrentEntryAndBecomesIt)
                              ClickOk(d);
                              EXPECT_FALSE(d.isVisible()); // insert ends with the first OK
                          }));
-    EXPECT_EQ(child->Doc.CountRcp(), 6);
+    EXPECT_EQ(child->Doc().Book().CountRcp(), 6);
     EXPECT_EQ(Desc(child, ekRcp, 2), "b");
     EXPECT_EQ(Desc(child, ekRcp, 3), "แทรก");
     EXPECT_EQ(Desc(child, ekRcp, 4), "c");
     EXPECT_EQ(child->dgdRcp->RowCount(), 8);
     EXPECT_EQ(child->dgdRcp->Tag, 3);
     EXPECT_EQ(frmMain->PanelText(1), "3 / 6");
-    EXPECT_TRUE(child->Doc.Modified());
+    EXPECT_TRUE(child->Doc().Book().Modified());
 }
 
 struct DeleteCase {
@@ -321,13 +321,13 @@ TEST_P(EntryDialogDelete, RemovesTheCurrentEntryWithoutAsking)
                              EXPECT_FALSE(d.isVisible());
                          }));
     const TDrawGrid* grid = child->Grid(c.kind);
-    const int count = child->Doc.Count(c.kind);
+    const int count = child->Doc().Book().Count(c.kind);
     EXPECT_EQ(count, c.count - 1);
     EXPECT_EQ(grid->RowCount(), c.count + 1);
     EXPECT_EQ(grid->Tag, c.currentAfter);
     EXPECT_EQ(frmMain->PanelText(c.kind == ekRcp ? 1 : 3), c.panel);
     EXPECT_EQ(Desc(child, c.kind, c.currentAfter), QString::fromUtf8(c.currentDescAfter));
-    EXPECT_TRUE(child->Doc.Modified());
+    EXPECT_TRUE(child->Doc().Book().Modified());
     EXPECT_EQ(m_ui.Calls().size(), 0u);
 }
 
@@ -350,7 +350,7 @@ TEST_F(EntryDialog, EditLoadsTheStoredEntryAndItsDateRateAndKindCarryOver)
                                           Raw(1075885), Currency::FromUnits(7), false);
     TfrmChild* child = DocumentWith({}, {inclusive, exclusive});
     ShowTab(child, ekPmt);
-    ASSERT_TRUE(child->Doc.SaveToFile(TempPath("march.vx").toStdString()));
+    ASSERT_TRUE(child->Doc().SaveTo(TempPath("march.vx")));
 
     // The dialog is still exclusive at 10%: loading runs the VAT rules on the
     // way and still ends with the stored values.
@@ -371,8 +371,8 @@ TEST_F(EntryDialog, EditLoadsTheStoredEntryAndItsDateRateAndKindCarryOver)
                              ClickOk(d);
                              EXPECT_FALSE(d.isVisible());
                          }));
-    EXPECT_TRUE(child->Doc.Modified()); // even with nothing changed
-    EXPECT_EQ(std::memcmp(child->Doc.Entry(ekPmt, 1), &inclusive, sizeof inclusive), 0);
+    EXPECT_TRUE(child->Doc().Book().Modified()); // even with nothing changed
+    EXPECT_EQ(std::memcmp(child->Doc().Book().Entry(ekPmt, 1), &inclusive, sizeof inclusive), 0);
 
     // Now inclusive, the dialog loads an exclusive entry.
     SetCurrent(child, ekPmt, 2);
@@ -420,8 +420,8 @@ TEST_F(EntryDialog, ClickIntoAmountAndRateReplacesTheirText)
                              ClickOk(d);
                              Close(d);
                          }));
-    ASSERT_EQ(child->Doc.CountRcp(), 1);
-    const TEntryRec* stored = child->Doc.Entry(ekRcp, 1);
+    ASSERT_EQ(child->Doc().Book().CountRcp(), 1);
+    const TEntryRec* stored = child->Doc().Book().Entry(ekRcp, 1);
     EXPECT_EQ(stored->Amount, Currency::FromUnits(1500));
     EXPECT_EQ(stored->Rate, Currency::FromUnits(7));
     EXPECT_EQ(stored->Vat, Currency::FromUnits(105));
@@ -451,8 +451,8 @@ TEST_F(EntryDialog, AmountTooLargeKeepsTheLastOne)
                              ClickOk(d);
                              Close(d);
                          }));
-    ASSERT_EQ(child->Doc.CountRcp(), 1);
-    EXPECT_EQ(child->Doc.Entry(ekRcp, 1)->Amount, Currency::FromUnits(250));
+    ASSERT_EQ(child->Doc().Book().CountRcp(), 1);
+    EXPECT_EQ(child->Doc().Book().Entry(ekRcp, 1)->Amount, Currency::FromUnits(250));
 }
 
 // Bytes the code page leaves undefined show as a replacement character; an
@@ -470,7 +470,7 @@ TEST_F(EntryDialog, UnchangedTextsKeepTheirStoredBytes)
                              TypeInto(d.cedtAmo, "300");
                              ClickOk(d);
                          }));
-    const TEntryRec* stored = child->Doc.Entry(ekRcp, 1);
+    const TEntryRec* stored = child->Doc().Book().Entry(ekRcp, 1);
     EXPECT_EQ(stored->Desc.Bytes(), "\xA1\xDB\xFC x");
     EXPECT_EQ(stored->Bill.Bytes(), "12\xDB-4567");
     EXPECT_EQ(stored->Amount, Currency::FromUnits(300));
@@ -481,8 +481,8 @@ TEST_F(EntryDialog, UnchangedTextsKeepTheirStoredBytes)
                              TypeInto(d.cbbDesc, "ค่าบริการ");
                              ClickOk(d);
                          }));
-    EXPECT_EQ(child->Doc.GetDesc(ekRcp, 1), "ค่าบริการ");
-    EXPECT_EQ(child->Doc.Entry(ekRcp, 1)->Bill.Bytes(), "12\xDB-4567");
+    EXPECT_EQ(child->Doc().Book().GetDesc(ekRcp, 1), "ค่าบริการ");
+    EXPECT_EQ(child->Doc().Book().Entry(ekRcp, 1)->Bill.Bytes(), "12\xDB-4567");
 }
 
 // ---- failures ----
@@ -509,9 +509,11 @@ TEST_P(EntryDialogFailure, IsReportedAndTheDialogStaysOpen)
     const FailureCase& c = GetParam();
     TfrmChild* child = NewDocument();
     const int count = c.setup == Setup::FullList ? 65535 : 2;
-    for (int i = 0; i < count; ++i)
-        child->Doc.Add(c.kind, SampleEntry(1, "x"));
-    child->Doc.SetModified(false);
+    Rewrite(child, [&](TVrkObj& book) {
+        for (int i = 0; i < count; ++i)
+            book.Add(c.kind, SampleEntry(1, "x"));
+        book.SetModified(false);
+    });
     TDrawGrid* grid = child->Grid(c.kind);
     grid->SetRowCount(count + 2);
     grid->Tag = c.setup == Setup::FullList ? 1 : count + 1;
@@ -538,7 +540,7 @@ TEST_P(EntryDialogFailure, IsReportedAndTheDialogStaysOpen)
     } else {
         EXPECT_EQ(call.Kind, FakeUi::CallKind::ErrorReport);
     }
-    EXPECT_EQ(child->Doc.Count(c.kind), count);
+    EXPECT_EQ(child->Doc().Book().Count(c.kind), count);
     EXPECT_EQ(grid->RowCount(), count + 2);
 }
 
@@ -650,13 +652,13 @@ TEST_F(EntryDialog, EnterInAFieldDoesNotPressOkAndEscapeCloses)
                              Press(Qt::Key_Return);
                              TypeInto(d.cedtAmo, "5");
                              Press(Qt::Key_Enter, Qt::KeypadModifier);
-                             EXPECT_EQ(child->Doc.CountRcp(), 0);
+                             EXPECT_EQ(child->Doc().Book().CountRcp(), 0);
                              EXPECT_TRUE(d.isVisible());
                              Press(Qt::Key_Escape);
                              EXPECT_FALSE(d.isVisible());
                          }));
-    EXPECT_EQ(child->Doc.CountRcp(), 0);
-    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_EQ(child->Doc().Book().CountRcp(), 0);
+    EXPECT_FALSE(child->Doc().Book().Modified());
 }
 
 // Enter in a field goes on to the next field in tab order, from the day to
@@ -678,13 +680,13 @@ TEST_F(EntryDialog, EnterWalksTheFieldsToOk)
                                  if (typed)
                                      Type(QString::fromUtf8(typed));
                              }
-                             EXPECT_EQ(child->Doc.CountRcp(), 0);
+                             EXPECT_EQ(child->Doc().Book().CountRcp(), 0);
                              Press(Qt::Key_Return);
-                             EXPECT_EQ(child->Doc.CountRcp(), 1);
+                             EXPECT_EQ(child->Doc().Book().CountRcp(), 1);
                              Close(d);
                          }));
-    EXPECT_EQ(child->Doc.GetDesc(ekRcp, 1), "ขายของ");
-    EXPECT_EQ(child->Doc.GetAmount(ekRcp, 1), Currency::FromUnits(250));
+    EXPECT_EQ(child->Doc().Book().GetDesc(ekRcp, 1), "ขายของ");
+    EXPECT_EQ(child->Doc().Book().GetAmount(ekRcp, 1), Currency::FromUnits(250));
 }
 
 } // namespace

@@ -144,8 +144,8 @@ TEST_F(FitTest, GridFontHoldsTheWidestTextsAndTitles)
     for (const Column c : {Column{1, 0}, Column{2, 0}, Column{3, 3}, Column{4, 3}, Column{5, 3}, Column{6, 3},
                            Column{7, 0}, Column{8, 0}}) {
         const int room = child->dgdRcp->ColWidth(c.Col) - c.Inset;
-        for (int row = 1; row <= child->Doc.CountRcp(); ++row) {
-            const QString text = QString::fromStdString(child->Doc.GetCellText(ekRcp, row, c.Col));
+        for (int row = 1; row <= child->Doc().Book().CountRcp(); ++row) {
+            const QString text = QString::fromStdString(child->Doc().Book().GetCellText(ekRcp, row, c.Col));
             EXPECT_LE(TextWidth(font, text, nullptr), room)
                 << "column " << c.Col << " \"" << text.toStdString() << "\"";
         }

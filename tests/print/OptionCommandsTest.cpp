@@ -29,12 +29,13 @@ class OptionTest : public AppFixture {
     {
         AppFixture::SetUp();
         m_child = NewDocument();
-        TVrkObj& doc = m_child->Doc;
-        doc.SetHeaderLeft("ร้านสมใจ");
-        doc.SetHeaderCenter("บัญชีรายวัน");
-        doc.SetHeaderRight("หน้า");
-        doc.SetPrintPageNo(true);
-        doc.SetModified(false);
+        Rewrite(m_child, [](TVrkObj& doc) {
+            doc.SetHeaderLeft("ร้านสมใจ");
+            doc.SetHeaderCenter("บัญชีรายวัน");
+            doc.SetHeaderRight("หน้า");
+            doc.SetPrintPageNo(true);
+            doc.SetModified(false);
+        });
     }
 
     // Runs the options command with `act` on its dialog; true when it showed.
@@ -62,7 +63,7 @@ TEST_F(OptionTest, ShowsTheDocumentsHeaderAndStoresItOnOK)
     }));
     EXPECT_EQ(shown, QStringList({"ร้านสมใจ", "บัญชีรายวัน", "หน้า"}));
     EXPECT_TRUE(pageNumberShown);
-    const TVrkObj& doc = m_child->Doc;
+    const TVrkObj& doc = m_child->Doc().Book();
     EXPECT_EQ(doc.GetHeaderLeft(), "");
     EXPECT_EQ(doc.GetHeaderCenter(), "รายรับรายจ่าย");
     EXPECT_EQ(doc.GetHeaderRight(), "หน้า");
@@ -73,8 +74,8 @@ TEST_F(OptionTest, ShowsTheDocumentsHeaderAndStoresItOnOK)
 TEST_F(OptionTest, OKWithoutEditingStillMarksTheDocumentChanged)
 {
     EXPECT_TRUE(OptionsAnswering([](TfrmVrkOption& d) { d.btnOK->click(); }));
-    EXPECT_TRUE(m_child->Doc.Modified());
-    EXPECT_EQ(m_child->Doc.GetHeaderLeft(), "ร้านสมใจ");
+    EXPECT_TRUE(m_child->Doc().Book().Modified());
+    EXPECT_EQ(m_child->Doc().Book().GetHeaderLeft(), "ร้านสมใจ");
 }
 
 // Bytes the code page leaves undefined in a header text survive an OK that
@@ -107,11 +108,11 @@ TEST_F(OptionTest, UnchangedHeaderTextsKeepTheirStoredBytes)
         d.btnOK->click();
     }));
     EXPECT_EQ(leftShown, QString::fromUtf8("ก\uFFFD\uFFFDx"));
-    EXPECT_EQ(opened->Doc.Header().HeaderLeft.Bytes(), std::string_view("\xA1\xDB\xFC"
-                                                                        "x"));
-    EXPECT_EQ(opened->Doc.GetHeaderCenter(), "กลาง");
-    EXPECT_EQ(opened->Doc.GetHeaderRight(), "หน้า");
-    EXPECT_TRUE(opened->Doc.Modified());
+    EXPECT_EQ(opened->Doc().Book().Header().HeaderLeft.Bytes(), std::string_view("\xA1\xDB\xFC"
+                                                                                 "x"));
+    EXPECT_EQ(opened->Doc().Book().GetHeaderCenter(), "กลาง");
+    EXPECT_EQ(opened->Doc().Book().GetHeaderRight(), "หน้า");
+    EXPECT_TRUE(opened->Doc().Book().Modified());
 }
 
 TEST_F(OptionTest, FillsFromEachDocumentAfresh)
@@ -121,7 +122,7 @@ TEST_F(OptionTest, FillsFromEachDocumentAfresh)
         d.btnCancel->click();
     }));
     TfrmChild* second = NewDocument();
-    second->Doc.SetPrintPageNo(false);
+    Rewrite(second, [](TVrkObj& doc) { doc.SetPrintPageNo(false); });
     QString left = "not shown";
     bool pageNumber = true;
     EXPECT_TRUE(OptionsAnswering([&](TfrmVrkOption& d) {
@@ -129,7 +130,7 @@ TEST_F(OptionTest, FillsFromEachDocumentAfresh)
         pageNumber = d.chkPrintPage->isChecked();
         d.btnCancel->click();
     }));
-    EXPECT_EQ(left.toStdString(), second->Doc.GetHeaderLeft());
+    EXPECT_EQ(left.toStdString(), second->Doc().Book().GetHeaderLeft());
     EXPECT_FALSE(pageNumber);
 }
 
@@ -159,8 +160,8 @@ TEST_P(OptionKeyTest, EnterActsOnlyOnAFocusedButtonAndEscDoesNotClose)
     }));
     EXPECT_EQ(stayedOpen, c.Outcome == KeyCase::StaysOpen);
     const bool stored = c.Outcome == KeyCase::Accepted;
-    EXPECT_EQ(m_child->Doc.GetHeaderLeft(), stored ? "แก้แล้ว" : "ร้านสมใจ");
-    EXPECT_EQ(m_child->Doc.Modified(), stored);
+    EXPECT_EQ(m_child->Doc().Book().GetHeaderLeft(), stored ? "แก้แล้ว" : "ร้านสมใจ");
+    EXPECT_EQ(m_child->Doc().Book().Modified(), stored);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -225,7 +226,7 @@ TEST_F(OptionTest, FontCommandOffersTheReportFontAndKeepsTheChoice)
     frmMain->spbFontClick();
     EXPECT_EQ(frmMain->CurrentReportFont().Font, chosen.Font);
     EXPECT_EQ(frmMain->CurrentReportFont().Color, chosen.Color);
-    EXPECT_FALSE(m_child->Doc.Modified()) << "the font belongs to the run, not the document";
+    EXPECT_FALSE(m_child->Doc().Book().Modified()) << "the font belongs to the run, not the document";
 }
 
 // A larger font gives a taller line and fewer entry lines per page.

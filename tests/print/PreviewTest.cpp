@@ -146,12 +146,14 @@ class PreviewTest : public AppFixture {
         frmMain->CalcLayout();
         const int lines = frmMain->Layout.LinesPerPage;
         const int receipts = (pages - 1) * lines + 1;
-        for (int n = 1; n <= receipts; ++n)
-            child->Doc.AddRcp(SampleEntry(n % 28 + 1, QString("R%1").arg(n).toUtf8().constData()));
-        for (int n = 1; n <= 3; ++n)
-            child->Doc.AddPmt(SampleEntry(n, QString("P%1").arg(n).toUtf8().constData()));
-        child->Doc.SetPrintPageNo(true);
-        child->Doc.SetModified(false);
+        Rewrite(child, [&](TVrkObj& book) {
+            for (int n = 1; n <= receipts; ++n)
+                book.AddRcp(SampleEntry(n % 28 + 1, QString("R%1").arg(n).toUtf8().constData()));
+            for (int n = 1; n <= 3; ++n)
+                book.AddPmt(SampleEntry(n, QString("P%1").arg(n).toUtf8().constData()));
+            book.SetPrintPageNo(true);
+            book.SetModified(false);
+        });
         frmMain->CalcLayout();
         return child;
     }
@@ -162,7 +164,7 @@ class PreviewTest : public AppFixture {
     {
         TfrmChild* child = DocumentWith(
             {SampleEntry(1, "R1"), SampleEntry(2, "R2", -250), SampleEntry(3, "R3")}, {SampleEntry(4, "P1")});
-        child->Doc.SetHeaderLeft("HEADER");
+        Rewrite(child, [](TVrkObj& book) { book.SetHeaderLeft("HEADER"); });
         frmMain->SetReportFont(ReportFont{frmMain->CurrentReportFont().Font, kBlue});
         frmMain->CalcLayout();
         return child;
@@ -304,7 +306,7 @@ TEST_F(PreviewTest, OpensMaximisedModalWindowAndFreesItOnClose)
 {
     TfrmChild* child = DocumentOfPages(2);
     const QString path = TempPath("april.vx");
-    ASSERT_TRUE(child->Doc.SaveToFile(path.toStdString()));
+    ASSERT_TRUE(child->Doc().SaveTo(path));
 
     QPointer<TfrmPreview> seen;
     ModalDriver driver([&](QWidget* w) {
@@ -359,10 +361,10 @@ TEST_F(PreviewTest, OpensMaximisedModalWindowAndFreesItOnClose)
 TEST_F(PreviewTest, PageButtonsStayWithinTheReport)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(child->Doc().Book(), *frmMain);
     preview.FormActivate();
     ASSERT_EQ(preview.PageTotal, 3);
-    const std::array<std::string, 6> totals = child->Doc.TotalsText();
+    const std::array<std::string, 6> totals = child->Doc().Book().TotalsText();
 
     struct Step {
         const char* name;
@@ -383,7 +385,7 @@ TEST_F(PreviewTest, PageButtonsStayWithinTheReport)
         EXPECT_EQ(preview.PageTotal, 3);
 
         const RecordingCanvas sheet = Sheet(preview);
-        EXPECT_EQ(Describe(sheet), Describe(SharedPage(child->Doc, step.page, 3)));
+        EXPECT_EQ(Describe(sheet), Describe(SharedPage(child->Doc().Book(), step.page, 3)));
         const int onLast = step.page == 3 ? 1 : 0;
         EXPECT_EQ(CountText(sheet, kTotalLabel), 2 * onLast);
         EXPECT_EQ(CountText(sheet, QString::fromStdString(totals[2]) + ' '), onLast);
@@ -393,10 +395,12 @@ TEST_F(PreviewTest, PageButtonsStayWithinTheReport)
 TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
 {
     TfrmChild* child = DocumentWith({}, {});
-    child->Doc.SetHeaderRight("RIGHT");
-    child->Doc.SetPrintPageNo(true);
+    Rewrite(child, [](TVrkObj& book) {
+        book.SetHeaderRight("RIGHT");
+        book.SetPrintPageNo(true);
+    });
     frmMain->CalcLayout();
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(child->Doc().Book(), *frmMain);
     preview.FormActivate();
     preview.spbNextClick();
     preview.spbBackClick();
@@ -409,7 +413,7 @@ TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
     EXPECT_EQ(CountText(sheet, QStringLiteral("จำนวนเงิน")), 2);
     EXPECT_EQ(CountText(sheet, kTotalLabel), 2);
     EXPECT_EQ(CountText(sheet, "0.00 "), 0); // no amounts
-    EXPECT_EQ(Describe(sheet), Describe(SharedPage(child->Doc, 0, 0)));
+    EXPECT_EQ(Describe(sheet), Describe(SharedPage(child->Doc().Book(), 0, 0)));
 }
 
 // The amount, VAT and total of a negative receipt are red; every text drawn
@@ -417,7 +421,7 @@ TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
 TEST_F(PreviewTest, NegativeAmountIsRedAndLaterTextBlack)
 {
     TfrmChild* child = DocumentWithNegativeReceipt();
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(child->Doc().Book(), *frmMain);
     preview.FormActivate();
     ASSERT_EQ(preview.PageTotal, 1);
 
@@ -434,9 +438,9 @@ TEST_F(PreviewTest, NegativeAmountIsRedAndLaterTextBlack)
         }
     }
     const std::vector<QString> negativeCells = {
-        QString::fromStdString(child->Doc.GetRcpCellText(2, 4)) + ' ',
-        QString::fromStdString(child->Doc.GetRcpCellText(2, 5)) + ' ',
-        QString::fromStdString(child->Doc.GetRcpCellText(2, 6)) + ' ',
+        QString::fromStdString(child->Doc().Book().GetRcpCellText(2, 4)) + ' ',
+        QString::fromStdString(child->Doc().Book().GetRcpCellText(2, 5)) + ' ',
+        QString::fromStdString(child->Doc().Book().GetRcpCellText(2, 6)) + ' ',
     };
     EXPECT_EQ(red, negativeCells);
     // The totals come last: black as well.
@@ -448,7 +452,7 @@ TEST_F(PreviewTest, NegativeAmountIsRedAndLaterTextBlack)
 TEST_F(PreviewTest, SheetPixels)
 {
     TfrmChild* child = DocumentWithNegativeReceipt();
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(child->Doc().Book(), *frmMain);
     preview.FormActivate();
     QImage image(preview.pbx->size(), QImage::Format_RGB32);
     image.fill(Qt::green);
@@ -480,7 +484,7 @@ TEST_F(PreviewTest, SheetPixels)
 TEST_F(PreviewTest, FontChangeOnPageThreeShowsPageOneOfTheNewCount)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(child->Doc().Book(), *frmMain);
     preview.FormActivate();
     preview.spbNextClick();
     preview.spbNextClick();
@@ -504,7 +508,7 @@ TEST_F(PreviewTest, FontChangeOnPageThreeShowsPageOneOfTheNewCount)
     EXPECT_GT(frmMain->Layout.PageCount, 3);
     EXPECT_EQ(preview.CurPage, 1);
     EXPECT_EQ(preview.PageTotal, frmMain->Layout.PageCount);
-    EXPECT_EQ(Describe(Sheet(preview)), Describe(SharedPage(child->Doc, 1, preview.PageTotal)));
+    EXPECT_EQ(Describe(Sheet(preview)), Describe(SharedPage(child->Doc().Book(), 1, preview.PageTotal)));
 }
 
 // A font too large for one entry line is refused: the user is told and the
@@ -512,7 +516,7 @@ TEST_F(PreviewTest, FontChangeOnPageThreeShowsPageOneOfTheNewCount)
 TEST_F(PreviewTest, FontTooLargeLeavesTheSheet)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(child->Doc().Book(), *frmMain);
     preview.FormActivate();
     preview.spbNextClick();
     const ReportFont before = frmMain->CurrentReportFont();

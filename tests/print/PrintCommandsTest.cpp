@@ -119,12 +119,14 @@ TEST_F(PrintTest, ThreePagesEachWithItsNumberAndTotalsOnlyOnTheLast)
             SampleEntry(i % 28 + 1, QString("รับ%1").arg(i, 4, 10, QChar('0')).toUtf8().constData()));
     child->CloseWithoutQuestion();
     child = DocumentWith(receipts, {SampleEntry(1, "จ่ายค่าไฟ", 250), SampleEntry(2, "จ่ายค่าน้ำ", 50)});
-    child->Doc.SetHeaderLeft("ร้านค้าทดสอบ");
-    child->Doc.SetHeaderCenter("รายงานประจำเดือน");
-    child->Doc.SetHeaderRight("หน้า");
-    child->Doc.SetPrintPageNo(true);
+    Rewrite(child, [](TVrkObj& book) {
+        book.SetHeaderLeft("ร้านค้าทดสอบ");
+        book.SetHeaderCenter("รายงานประจำเดือน");
+        book.SetHeaderRight("หน้า");
+        book.SetPrintPageNo(true);
+    });
     const QString saved = TempPath("book.vx");
-    ASSERT_TRUE(child->Doc.SaveToFile(saved.toStdString()));
+    ASSERT_TRUE(child->Doc().SaveTo(saved));
 
     QString label;
     EXPECT_TRUE(PrintAnswering([&label](QWidget* dialog) {
@@ -141,7 +143,7 @@ TEST_F(PrintTest, ThreePagesEachWithItsNumberAndTotalsOnlyOnTheLast)
 
     const QStringList pages = PdfPageTexts(m_pdf);
     ASSERT_EQ(pages.size(), 3);
-    const std::array<std::string, 6> totals = child->Doc.TotalsText();
+    const std::array<std::string, 6> totals = child->Doc().Book().TotalsText();
     for (int p = 1; p <= 3; ++p) {
         SCOPED_TRACE(p);
         const QString& text = pages[p - 1];
@@ -164,8 +166,10 @@ TEST_F(PrintTest, ThreePagesEachWithItsNumberAndTotalsOnlyOnTheLast)
 TEST_F(PrintTest, EmptyUnsavedDocumentPrintsOneSheetNumberedZeroOfZero)
 {
     TfrmChild* child = NewDocument();
-    child->Doc.SetHeaderRight("หน้า");
-    child->Doc.SetPrintPageNo(true);
+    Rewrite(child, [](TVrkObj& book) {
+        book.SetHeaderRight("หน้า");
+        book.SetPrintPageNo(true);
+    });
     QString label = "not set";
     EXPECT_TRUE(PrintAnswering([&label](QWidget* dialog) {
         label = frmPrint->lblFile->text();
@@ -230,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(, CommandWithoutDocumentTest,
 TEST_F(PrintTest, WithoutAPrinterPrintsIntoAPdfFileTheUserNames)
 {
     TfrmChild* child = DocumentWith({SampleEntry(1, "ขาย")}, {});
-    ASSERT_TRUE(child->Doc.SaveToFile(TempPath("march.vx").toStdString()));
+    ASSERT_TRUE(child->Doc().SaveTo(TempPath("march.vx")));
     frmMain->Printer().setOutputFileName(QString());
     ASSERT_TRUE(NoPrinterInstalled(frmMain->Printer()));
     const QString chosen = TempPath("chosen.pdf");
@@ -275,7 +279,7 @@ TEST_F(PrintTest, ConfirmationShowsALongPathWithItsFileNameWhole)
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString path = folder + "/มีนาคม-2568.vx";
     TfrmChild* child = DocumentWith({SampleEntry(1, "ขาย")}, {});
-    ASSERT_TRUE(child->Doc.SaveToFile(path.toStdString()));
+    ASSERT_TRUE(child->Doc().SaveTo(path));
 
     QString full;
     QString shown;
@@ -298,7 +302,7 @@ TEST_F(PrintTest, ConfirmationShowsALongPathWithItsFileNameWhole)
 
     // A short path shows whole.
     const QString shortPath = QStringLiteral("/tmp/%1.vx").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(child->Doc.SaveToFile(shortPath.toStdString()));
+    ASSERT_TRUE(child->Doc().SaveTo(shortPath));
     EXPECT_TRUE(PrintAnswering([&](QWidget* dialog) {
         shown = frmPrint->lblFile->Shown();
         ClickButton(dialog, kCancel);
@@ -317,7 +321,7 @@ TEST_F(PrintTest, FailedJobIsDroppedQuietly)
     EXPECT_TRUE(PrintAnswering([](QWidget* dialog) { ClickButton(dialog, kOK); }));
     EXPECT_FALSE(QFile::exists(unwritable));
     EXPECT_EQ(m_ui.Calls().size(), 0u);
-    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_FALSE(child->Doc().Book().Modified());
 }
 
 TEST_F(PrintTest, FontTooLargeForAnyEntryLineIsRefused)
@@ -332,8 +336,8 @@ TEST_F(PrintTest, FontTooLargeForAnyEntryLineIsRefused)
     EXPECT_EQ(m_ui.PlainMessages(), std::vector<QString>{kFontTooLarge});
     EXPECT_LT(frmMain->Layout.LinesPerPage, 1);
     EXPECT_FALSE(QFile::exists(m_pdf));
-    EXPECT_EQ(child->Doc.CountRcp(), 1);
-    EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_EQ(child->Doc().Book().CountRcp(), 1);
+    EXPECT_FALSE(child->Doc().Book().Modified());
 }
 
 TEST_F(PrintTest, FontColourReachesThePaper)

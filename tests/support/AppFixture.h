@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,14 +46,24 @@ class AppFixture : public ::testing::Test {
     TfrmChild* DocumentWith(const std::vector<TEntryRec>& receipts, const std::vector<TEntryRec>& payments)
     {
         TfrmChild* child = NewDocument();
-        for (const TEntryRec& e : receipts)
-            child->Doc.AddRcp(e);
-        for (const TEntryRec& e : payments)
-            child->Doc.AddPmt(e);
-        child->Doc.SetModified(false);
-        child->ShowDocument();
+        Rewrite(child, [&](TVrkObj& book) {
+            for (const TEntryRec& e : receipts)
+                book.AddRcp(e);
+            for (const TEntryRec& e : payments)
+                book.AddPmt(e);
+            book.SetModified(false);
+        });
         child->FormActivate();
         return child;
+    }
+
+    // Gives the window's document the content that change makes of it, with
+    // no history, as if it had been read so (a Modified book stays changed).
+    static void Rewrite(TfrmChild* child, const std::function<void(TVrkObj&)>& change)
+    {
+        TVrkObj book = child->Doc().Book();
+        change(book);
+        child->Doc().Adopt(std::move(book));
     }
 
     // Makes the main window the active one, as a click on it would; true once it is.

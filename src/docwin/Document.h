@@ -1,0 +1,95 @@
+#pragma once
+
+#include "docwin/EntryPosition.h"
+#include "model/Book.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QUndoCommand;
+class QUndoStack;
+
+namespace vrk {
+
+// How a list of the document changed, at one position.
+enum class ListChange {
+    Added,    // at the end
+    Inserted, // before the entry that was at the position
+    Replaced, // the entry at the position
+    Deleted,  // the entry at the position; the ones after it move up
+};
+
+// One open document: its entries and header, its undo history, its file name
+// and the stamp of its file. Every change is a command in the history that
+// makes the change when it is done or redone, and the document says what
+// changed; windows, totals and recovery follow those signals. Nothing else
+// changes the entries.
+class Document final : public QObject {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Document)
+
+  public:
+    explicit Document(QObject* parent = nullptr);
+    ~Document() override;
+
+    const TVrkObj& Book() const { return m_book; }
+    // The history: the document is unmodified exactly at its clean state (as
+    // read or last saved; a recovered document has none).
+    QUndoStack* UndoStack() const { return m_undo; }
+    bool Modified() const { return m_book.Modified(); }
+    // The document's file; empty until it is saved.
+    QString FileName() const { return QString::fromStdString(m_book.FileName()); }
+    // What its window is called: the file, or the name a new document was given.
+    QString Title() const;
+    void SetUntitledName(const QString& name);
+
+    // The changes a user makes, each entered in the history. A change the
+    // document refuses (a full list, a position outside the list) throws, and
+    // nothing is changed or recorded.
+    void Add(TEntryKind kind, const TEntryRec& entry);
+    void Insert(TEntryKind kind, EntryPosition at, const TEntryRec& entry);
+    void Replace(TEntryKind kind, EntryPosition at, const TEntryRec& entry);
+    void Delete(TEntryKind kind, EntryPosition at);
+    // The page-header texts and page-number choice of header; confirming
+    // counts as a change even when nothing differs.
+    void ChangePageHeader(const TFileHeader& header);
+
+    // Reads the file as the whole document, with an empty history. Throws
+    // IoError; the document is then as it was.
+    void Load(const QString& path);
+    // Takes book as the whole document, with an empty history; a changed book
+    // (a recovered one) stays changed, with no saved state to go back to.
+    void Adopt(TVrkObj book);
+    // Writes the document into path and names it after it; false (after a
+    // beep) when the volume lacks the space. Throws IoError.
+    bool SaveTo(const QString& path);
+
+  signals:
+    // A list changed at position n (1-based), by a change, its undo or its redo.
+    void listChanged(vrk::TEntryKind kind, vrk::ListChange change, int n);
+    // The page-header texts or the page-number choice changed.
+    void headerChanged();
+    // The whole document was replaced (read or adopted).
+    void reloaded();
+    // The document became changed, or unchanged (saved, or back at its saved state).
+    void modifiedChanged(bool modified);
+    // The file name, and with it the title, changed.
+    void fileNameChanged(const QString& title);
+
+  private:
+    friend class EntryChange;
+    friend class PageHeaderChange;
+
+    void Push(std::unique_ptr<QUndoCommand> change);
+    void FollowHistory();
+    void Reloaded(const QString& titleBefore);
+
+    TVrkObj m_book;
+    QUndoStack* m_undo = nullptr;
+    QString m_untitledName;
+    bool m_modifiedShown = false;
+};
+
+} // namespace vrk
