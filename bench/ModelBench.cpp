@@ -94,17 +94,18 @@ void BM_SaveMaxDocument(benchmark::State& state)
 }
 BENCHMARK(BM_SaveMaxDocument)->Unit(benchmark::kMillisecond);
 
-// What a change to the largest document costs its recovery file, written on
-// the user interface's thread once the change is made.
-void BM_WriteRecoveryMax(benchmark::State& state)
+// What a change costs the recovery file of a document of n receipts and n
+// payments, written on the user interface's thread once the change is made
+// (beside BM_WriteRaw for the largest).
+void BM_WriteRecovery(benchmark::State& state)
 {
-    TVrkObj doc = MakeMaxDocument();
+    const TVrkObj doc = MakeDocument(static_cast<int>(state.range(0)));
     const std::string path = TempPath("recovery.vxr");
     for (auto _ : state)
         WriteRecoveryFile(path, doc);
     ::unlink(path.c_str());
 }
-BENCHMARK(BM_WriteRecoveryMax)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRecovery)->Arg(500)->Arg(65535)->Unit(benchmark::kMillisecond);
 
 void BM_WriteRaw(benchmark::State& state)
 {

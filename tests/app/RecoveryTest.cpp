@@ -46,6 +46,30 @@ std::vector<std::string> RecoveryFiles(const QString& folder)
     return files;
 }
 
+// Starts this test program as a child session running only the test named
+// by filter, with document as its file; returns its process once it has
+// reported that it is ready (-1 when it did not).
+pid_t StartChildSession(const char* filter, const QString& document)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(pipeFds[0]);
+        ::setenv("VRK_RECOVERY_CHILD_FD", std::to_string(pipeFds[1]).c_str(), 1);
+        ::setenv("VRK_RECOVERY_DOCUMENT", document.toUtf8().constData(), 1);
+        const std::string filterArg = std::string("--gtest_filter=") + filter;
+        ::execl("/proc/self/exe", "test_app", filterArg.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    char byte = 0;
+    const bool ready = ::read(pipeFds[0], &byte, 1) == 1;
+    ::close(pipeFds[0]);
+    return ready ? pid : -1;
+}
+
 class RecoveryTest : public AppFixture {
   protected:
     void SetUp() override
@@ -93,22 +117,8 @@ TEST_F(RecoveryTest, KilledSessionIsRecoveredAtTheNextStart)
 {
     for (const int signal : {SIGTERM, SIGKILL}) {
         const QString document = m_dir.filePath(QString("doc-%1.vx").arg(signal));
-        int pipeFds[2];
-        ASSERT_EQ(::pipe(pipeFds), 0);
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(pipeFds[0]);
-            ::setenv("VRK_RECOVERY_CHILD_FD", std::to_string(pipeFds[1]).c_str(), 1);
-            ::setenv("VRK_RECOVERY_DOCUMENT", document.toUtf8().constData(), 1);
-            ::execl("/proc/self/exe", "test_app",
-                    "--gtest_filter=RecoveryTest.ChildSessionWithUnsavedEntries",
-                    static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(pipeFds[1]);
-        char byte = 0;
-        ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1) << "the child session did not get ready";
-        ::close(pipeFds[0]);
+        const pid_t pid = StartChildSession("RecoveryTest.ChildSessionWithUnsavedEntries", document);
+        ASSERT_GT(pid, 0) << "the child session did not get ready";
         if (signal == SIGKILL) {
             // Killed outright only after the last entry reached its recovery file.
             ASSERT_TRUE(WaitFor([&] {
@@ -155,6 +165,53 @@ TEST_F(RecoveryTest, KilledSessionIsRecoveredAtTheNextStart)
         EXPECT_TRUE(RecoveryFiles(Folder()).empty());
         EXPECT_EQ(QDir(Folder()).entryList(QDir::Files).size(), 0);
     }
+}
+
+// Run only as the child process of the test below: a session whose one
+// change is made by an event, reporting as soon as that event is done.
+TEST_F(RecoveryTest, ChildSessionChangingOnce)
+{
+    const char* ready = std::getenv("VRK_RECOVERY_CHILD_FD");
+    if (ready == nullptr)
+        GTEST_SKIP() << "runs only as the child of KilledRightAfterAChangeLosesNothing";
+    StartRecovery();
+    TfrmChild* child = NewDocument();
+    ASSERT_TRUE(child->Doc().SaveTo(QString::fromLocal8Bit(std::getenv("VRK_RECOVERY_DOCUMENT"))));
+    const int fd = std::atoi(ready);
+    // The change is one event; the report is the next thing the session does.
+    QMetaObject::invokeMethod(
+        child,
+        [child, fd] {
+            child->Doc().Add(ekPmt, SampleEntry(9, "จ่ายทันที"));
+            QMetaObject::invokeMethod(
+                qApp, [fd] { [[maybe_unused]] const ssize_t written = ::write(fd, "r", 1); },
+                Qt::QueuedConnection);
+        },
+        Qt::QueuedConnection);
+    WaitFor([] { return false; }); // until killed
+}
+
+// Killed outright the moment the change is done, with no time for anything
+// else, the session leaves the entry to recover.
+TEST_F(RecoveryTest, KilledRightAfterAChangeLosesNothing)
+{
+    const QString document = m_dir.filePath("at-once.vx");
+    const pid_t pid = StartChildSession("RecoveryTest.ChildSessionChangingOnce", document);
+    ASSERT_GT(pid, 0) << "the child session did not get ready";
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    ASSERT_EQ(RecoveryFiles(Folder()).size(), 1u);
+
+    m_ui.QueueAnswer(MsgAnswer::Yes);
+    StartRecovery();
+    ASSERT_TRUE(WaitFor([] { return frmMain->Children().size() == 1; }));
+    const TVrkObj& book = frmMain->ActiveChild()->Doc().Book();
+    EXPECT_EQ(QString::fromStdString(book.FileName()), document);
+    EXPECT_TRUE(book.Modified());
+    ASSERT_EQ(book.CountPmt(), 1);
+    EXPECT_EQ(book.GetDesc(ekPmt, 1), "จ่ายทันที");
 }
 
 // No at the next start discards what was left; Cancel asks again next time.

@@ -200,6 +200,48 @@ INSTANTIATE_TEST_SUITE_P(Cases, UndoTest, testing::ValuesIn(kUndoCases),
                              return std::string(info.param.Name);
                          });
 
+// An undo or a redo shows the list it changes, whichever is shown, with the
+// entry it concerns current: the entry put back, or the one that took the
+// place of an entry taken away.
+TEST_F(UndoTest, UndoAndRedoShowTheListAndEntryTheyChange)
+{
+    struct CurrentCase {
+        const char* Name;
+        Step Change;
+        int AfterChange, AfterUndo, AfterRedo; // the list's current entry
+    };
+    const CurrentCase cases[] = {
+        {"DeleteInTheMiddle", {Op::Delete, ekRcp, 2}, 2, 2, 2},
+        {"DeleteTheLast", {Op::Delete, ekRcp, 3}, 2, 3, 2},
+        {"InsertFirst", {Op::Insert, ekRcp, 1, "i"}, 1, 1, 1},
+        {"EditTheLast", {Op::Edit, ekRcp, 3, "e"}, 3, 3, 3},
+        {"AddKeepsTheCurrentEntry", {Op::Add, ekRcp, 2, "x"}, 2, 2, 2},
+        {"DeleteTheOnlyPayment", {Op::Delete, ekPmt, 1}, 0, 1, 0},
+    };
+    for (const CurrentCase& c : cases) {
+        TfrmChild* child = DocumentWith({SampleEntry(1, "a"), SampleEntry(2, "b"), SampleEntry(3, "c")},
+                                        {SampleEntry(4, "p")});
+        const TEntryKind other = c.Change.List == ekRcp ? ekPmt : ekRcp;
+        QWidget* const listTab = c.Change.List == ekRcp ? child->tabRcp : child->tabPmt;
+        QWidget* const otherTab = c.Change.List == ekRcp ? child->tabPmt : child->tabRcp;
+        child->PageCtrl->setCurrentWidget(listTab);
+        Run(child, c.Change);
+        EXPECT_EQ(child->Current(c.Change.List).N(), c.AfterChange) << c.Name;
+        child->PageCtrl->setCurrentWidget(otherTab);
+        Run(child, {Op::Undo, other});
+        EXPECT_EQ(child->PageCtrl->currentWidget(), listTab) << c.Name;
+        EXPECT_EQ(child->Current(c.Change.List).N(), c.AfterUndo) << c.Name;
+        child->PageCtrl->setCurrentWidget(otherTab);
+        Run(child, {Op::Redo, other});
+        EXPECT_EQ(child->PageCtrl->currentWidget(), listTab) << c.Name;
+        EXPECT_EQ(child->Current(c.Change.List).N(), c.AfterRedo) << c.Name;
+        EXPECT_EQ(frmMain->PanelText(c.Change.List == ekRcp ? 1 : 3), child->PositionText(c.Change.List))
+            << c.Name;
+        child->CloseWithoutQuestion();
+        QApplication::processEvents();
+    }
+}
+
 // A change the document refuses (a full list) leaves nothing to undo.
 TEST_F(UndoTest, RefusedChangeIsNotRecorded)
 {
