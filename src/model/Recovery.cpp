@@ -1,6 +1,6 @@
 #include "Recovery.h"
 
-#include "SaveFile.h"
+#include "SafeWrite.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -93,8 +93,9 @@ void WriteRecoveryFile(const std::string& path, const TVrkObj& doc)
     PutU64(bytes, static_cast<std::uint64_t>(s.Size));
     PutU64(bytes, static_cast<std::uint64_t>(s.ModifiedNs));
     bytes += doc.FileBytes();
-    RemoveLeftovers(path);
-    WriteDocumentFile(PlanSave(path, path), path, bytes);
+    SafeWrite write(path, path);
+    write.Write(bytes);
+    write.Commit();
 }
 
 void ReadRecoveryFile(const std::string& path, TVrkObj& doc)

@@ -24,11 +24,12 @@ SavePlan PlanSave(const std::string& path, const std::string& shownPath);
 // Bytes the save takes from the volume: the whole new file beside the old one
 // for a rename, the kept copy and the growth for a write in place.
 std::int64_t BytesNeeded(const SavePlan& plan, std::int64_t newSize);
-// Writes bytes as the plan says; on an IoError the target is whole as before
-// and nothing of ours is left beside it.
+// Writes bytes as the plan says through a SafeWrite; on an IoError the target
+// is whole as before and nothing of ours is left beside it.
 void WriteDocumentFile(const SavePlan& plan, const std::string& shownPath, const std::string& bytes);
-// Removes what a save killed half-way left beside the file (a new file not yet
-// renamed; a kept copy is written back first). Best effort, never throws.
+// Removes what a write killed half-way left in the file's folder (a new file
+// not yet renamed; beside the file, a kept copy is written back first). Best
+// effort, never throws.
 void RemoveLeftovers(const std::string& target);
 
 } // namespace vrk
