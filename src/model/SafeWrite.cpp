@@ -1,5 +1,7 @@
 #include "SafeWrite.h"
 
+#include "KeptCopy.h"
+#include "KeptCopyRecord.h"
 #include "SaveSteps.h"
 
 #include <algorithm>
@@ -60,13 +62,32 @@ void SafeWrite::Open()
         if (m_state->file.fd < 0)
             throw IoError("สร้างแฟ้ม", m_shown, Reason(errno));
         ::flock(m_state->file.fd, LOCK_EX); // a concurrent clean-up leaves a locked file alone
-        if (!exists || CopyIdentity(m_state->file.fd, m_plan.Target))
+        if (!exists)
+            return;
+        if (m_plan.ReplaceAsOurs) {
+            if (::fchmod(m_state->file.fd, old.st_mode & 0777) != 0)
+                Fail(kSave, errno);
+            return;
+        }
+        if (CopyIdentity(m_state->file.fd, m_plan.Target))
             return;
         // The new file cannot be given the old one's owner, group or attributes:
         // the old file is written in place instead.
         Cancel();
         m_state = std::make_unique<State>();
         m_plan.InPlace = true;
+    }
+    if (!m_plan.CopyBeside) {
+        // No write in place without a way back: the old content's copy goes to
+        // the user's own folder, or the write is refused before anything is written.
+        try {
+            MakePrivateFolder(KeptCopiesFolder());
+        } catch (const IoError& e) {
+            throw IoError(kSave, m_shown,
+                          "โฟลเดอร์ของแฟ้มนี้ไม่รับแฟ้มใหม่ และเก็บสำเนาของแฟ้มเดิมไว้กู้คืนไม่ได้ (" + std::string(e.what()) +
+                              ") จึงไม่ได้บันทึก เพราะหากการบันทึกถูกขัดจังหวะ แฟ้มจะเสียหาย "
+                              "(ใช้คำสั่ง \"บันทึกเป็น\" เก็บไว้ในโฟลเดอร์อื่น)");
+        }
     }
     // Written in place at the commit; until then the new content is held where
     // a kill leaves nothing behind.
@@ -146,35 +167,9 @@ void SafeWrite::CommitBeside()
         Fail(kSave, errno);
 }
 
-namespace {
-
-// Copies size bytes from one descriptor's start to another's, through the test
-// seam when asked.
-bool CopyBytes(int from, int to, std::int64_t size, bool throughSeams)
-{
-    if (::lseek(to, 0, SEEK_SET) != 0)
-        return false;
-    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(size, kChunk)));
-    for (std::int64_t at = 0; at < size;) {
-        const long n = ReadAt(from, buffer.data(), buffer.size(), at);
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        const bool ok = throughSeams ? Services().WriteAll(to, buffer.data(), static_cast<std::size_t>(n))
-                                     : WriteRaw(to, buffer.data(), static_cast<std::size_t>(n));
-        if (!ok)
-            return false;
-        at += n;
-    }
-    return true;
-}
-
-} // namespace
-
-// Keeps a copy of the old content beside the file where the folder allows,
-// writes into the file itself, and removes the copy once all is on disk.
+// Keeps a copy of the old content (beside the file, or in the user's folder
+// for kept copies), writes into the file itself piece by piece, marking each
+// piece in the copy first, and removes the copy once all is on disk.
 void SafeWrite::CommitInPlace()
 {
     State& s = *m_state;
@@ -187,57 +182,43 @@ void SafeWrite::CommitInPlace()
     FdGuard file{OpenRegular(m_plan.Target, O_RDWR | O_NOFOLLOW)};
     if (file.fd < 0)
         Fail(kSave, errno);
-    ::flock(file.fd, LOCK_EX);
-    struct stat st {};
-    if (::fstat(file.fd, &st) != 0)
+    ::flock(file.fd, LOCK_EX); // the clean-up leaves a file being written alone
+    KeptCopyWriter kept;
+    if (!kept.Make(file.fd, m_plan.Target, m_plan.CopyBeside ? FolderOf(m_plan.Target) : KeptCopiesFolder(),
+                   newSize))
         Fail(kSave, errno);
-    const std::int64_t oldSize = st.st_size;
-    // The old content, to put back if the write fails.
-    FdGuard old{::memfd_create("vrk-old", MFD_CLOEXEC)};
-    if (old.fd < 0 || !CopyBytes(file.fd, old.fd, oldSize, false))
-        Fail("อ่านแฟ้ม", errno);
-
-    const std::string folder = FolderOf(m_plan.Target);
-    std::string copyName;
-    if (m_plan.CopyBeside) {
-        // Written under a new-file name and renamed once complete, so that only a
-        // whole copy is ever put back.
-        if (!Go(FileStep::Open))
-            Fail(kSave, errno);
-        const std::string partName = RandomName(folder, BaseOf(m_plan.Target), kNewSuffix);
-        FdGuard copy{::open(partName.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600)};
-        if (copy.fd < 0)
-            Fail(kSave, errno);
-        ::flock(copy.fd, LOCK_EX);
-        copyName = RandomName(folder, BaseOf(m_plan.Target), kCopySuffix);
-        const bool kept = Go(FileStep::Write) && CopyBytes(old.fd, copy.fd, oldSize, true) &&
-                          Go(FileStep::Fsync) && ::fsync(copy.fd) == 0 && Go(FileStep::Rename) &&
-                          ::rename(partName.c_str(), copyName.c_str()) == 0 && Go(FileStep::DirFsync);
-        if (!kept) {
-            const int error = errno;
-            ::unlink(partName.c_str());
-            ::unlink(copyName.c_str());
-            Fail(kSave, error);
+    // To the full length first: after a kill the file is the new content up to
+    // the marked piece and the old content cut to the new length after it.
+    bool written = Go(FileStep::Write) && ::ftruncate(file.fd, static_cast<off_t>(newSize)) == 0 &&
+                   ::lseek(file.fd, 0, SEEK_SET) == 0;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::int64_t>(newSize, kChunk)));
+    std::uint64_t digest = Digest(nullptr, 0);
+    for (std::int64_t at = 0; written && at < newSize;) {
+        const long got = ReadAt(s.file.fd, buffer.data(), buffer.size(), at);
+        if (got <= 0) {
+            errno = got == 0 ? EIO : errno;
+            written = false;
+            break;
         }
-        SyncFolder(folder);
+        for (long done = 0; written && done < got;) {
+            const std::size_t piece =
+                std::min<std::size_t>(KeptCopyWriter::kMarkedPiece, static_cast<std::size_t>(got - done));
+            const char* bytes = buffer.data() + done;
+            written =
+                kept.Mark(at + done, bytes, piece, digest) && Services().WriteAll(file.fd, bytes, piece);
+            digest = Digest(bytes, piece, digest);
+            done += static_cast<long>(piece);
+        }
+        at += got;
     }
-    // To the full length first: a kill then leaves the new bytes followed by
-    // the old ones cut to the new length, which the kept copy undoes.
-    const bool written = Go(FileStep::Write) && ::ftruncate(file.fd, static_cast<off_t>(newSize)) == 0 &&
-                         CopyBytes(s.file.fd, file.fd, newSize, true) && Go(FileStep::Fsync) &&
-                         ::fsync(file.fd) == 0;
+    written = written && Go(FileStep::Fsync) && ::fsync(file.fd) == 0;
     if (!written) {
         const int error = errno;
-        const bool restored = ::ftruncate(file.fd, static_cast<off_t>(oldSize)) == 0 &&
-                              CopyBytes(old.fd, file.fd, oldSize, false) && ::fsync(file.fd) == 0;
-        if (restored && !copyName.empty())
-            ::unlink(copyName.c_str());
+        if (kept.PutBack(file.fd))
+            kept.Remove();
         Fail(kSave, error);
     }
-    if (!copyName.empty()) {
-        ::unlink(copyName.c_str());
-        SyncFolder(folder);
-    }
+    kept.Remove();
 }
 
 void WriteDocumentFile(const SavePlan& plan, const std::string& shownPath, const std::string& bytes)

@@ -1,5 +1,7 @@
 #include "SaveFile.h"
 
+#include "KeptCopy.h"
+#include "KeptCopyRecord.h"
 #include "SaveSteps.h"
 
 #include <algorithm>
@@ -57,27 +59,6 @@ std::string FollowLinks(const std::string& path, const std::string& shown)
     }
 }
 
-// Replaces the whole content of an open file from its start, without the test seam.
-bool Overwrite(int fd, const std::string& bytes)
-{
-    return ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0 && ::lseek(fd, 0, SEEK_SET) == 0 &&
-           WriteRaw(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
-}
-
-bool ReadWhole(int fd, std::string& bytes)
-{
-    bytes.clear();
-    char buffer[65536];
-    for (std::int64_t at = 0;; at += 65536) {
-        const long n = ReadAt(fd, buffer, sizeof buffer, at);
-        if (n < 0)
-            return false;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-        if (n < static_cast<long>(sizeof buffer))
-            return true;
-    }
-}
-
 } // namespace
 
 SavePlan PlanSave(const std::string& path, const std::string& shownPath)
@@ -97,9 +78,32 @@ SavePlan PlanSave(const std::string& path, const std::string& shownPath)
         throw IoError(kSave, shownPath, Reason(errno));
     }
     const bool root = ::geteuid() == 0;
-    const bool refuses = FolderRefusesNewFiles(FolderOf(plan.Target));
+    const std::string folder = FolderOf(plan.Target);
+    struct stat dir {};
+    if (::stat(folder.c_str(), &dir) != 0)
+        throw IoError(kSave, shownPath, Reason(errno));
+    const bool ours = st.st_uid == ::geteuid();
+    // As the kernel's protected_regular rule: in a shared sticky folder a file
+    // of another user (not the folder's owner) is theirs; writing the entries
+    // into it would hand them over.
+    if (!ours && (dir.st_mode & S_ISVTX) && (dir.st_mode & (S_IWOTH | S_IWGRP)) && st.st_uid != dir.st_uid)
+        throw IoError(kSave, shownPath,
+                      "แฟ้มนี้เป็นของผู้ใช้อื่นในโฟลเดอร์ที่ใช้ร่วมกัน จึงไม่บันทึกลงในแฟ้มนี้ "
+                      "(บันทึกเป็นชื่อใหม่)");
+    const bool refuses = FolderRefusesNewFiles(folder);
+    // Another user's file is written into only where the folder's group makes
+    // the files shared (a set-group-ID folder of a group we are in, the file
+    // of that group); elsewhere it is replaced by a file of ours.
+    const bool groupShared = (dir.st_mode & S_ISGID) && st.st_gid == dir.st_gid && InOurGroups(st.st_gid);
+    if (!root && !ours && !groupShared) {
+        if (refuses || st.st_nlink > 1)
+            throw IoError(kSave, shownPath,
+                          "แฟ้มนี้เป็นของผู้ใช้อื่น และแทนที่ด้วยแฟ้มใหม่ไม่ได้ จึงไม่บันทึกลงในแฟ้มนี้ "
+                          "(บันทึกเป็นชื่อใหม่)");
+        plan.ReplaceAsOurs = true;
+    }
     plan.InPlace =
-        st.st_nlink > 1 || refuses || (!root && (st.st_uid != ::geteuid() || !InOurGroups(st.st_gid)));
+        !plan.ReplaceAsOurs && (st.st_nlink > 1 || refuses || (!root && (!ours || !InOurGroups(st.st_gid))));
     plan.CopyBeside = !refuses;
     return plan;
 }
@@ -110,43 +114,44 @@ std::int64_t BytesNeeded(const SavePlan& plan, std::int64_t newSize)
     if (!plan.InPlace)
         return blocks(newSize);
     const std::int64_t growth = std::max<std::int64_t>(0, blocks(newSize) - blocks(plan.OldSize));
+    // The copy's record (a few hundred bytes) is not counted: should it not fit,
+    // writing the copy fails before the file is touched.
     return growth + (plan.CopyBeside ? blocks(plan.OldSize) : 0);
 }
 
 void RemoveLeftovers(const std::string& target)
 {
-    const std::string folder = FolderOf(target);
     const std::string base = BaseOf(target).substr(0, 200);
-    DIR* dir = ::opendir(folder.c_str());
-    if (dir == nullptr)
-        return;
-    std::vector<std::pair<std::string, const char*>> found;
-    while (const dirent* entry = ::readdir(dir)) {
-        const char* kind = LeftoverKind(entry->d_name);
-        // Any new file of a killed write in the folder goes; a kept copy is
-        // judged only beside the file it is a copy of.
-        if (kind != nullptr && (kind == kNewSuffix || LeftoverBase(entry->d_name) == base))
-            found.emplace_back(JoinPath(folder, entry->d_name), kind);
-    }
-    ::closedir(dir);
-    bool removed = false;
-    for (const auto& [name, kind] : found) {
-        FdGuard file{OpenRegular(name, O_RDONLY | O_NOFOLLOW)};
-        struct stat st {};
-        if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || st.st_uid != ::geteuid() ||
-            ::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
-            continue; // not ours, or a write still running
-        if (kind == kCopySuffix) {
-            // A write in place was cut short: put the kept content back first.
-            std::string old;
-            FdGuard back{OpenRegular(target, O_WRONLY | O_NOFOLLOW)};
-            if (!ReadWhole(file.fd, old) || back.fd < 0 || !Overwrite(back.fd, old))
-                continue;
+    for (const std::string& folder : {FolderOf(target), KeptCopiesFolder()}) {
+        DIR* dir = ::opendir(folder.c_str());
+        if (dir == nullptr)
+            continue;
+        std::vector<std::string> newFiles;
+        std::vector<std::string> copies;
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* kind = LeftoverKind(entry->d_name);
+            // Any new file of a killed write in the folder goes; a kept copy is
+            // judged only for the file it is a copy of.
+            if (kind == kNewSuffix)
+                newFiles.push_back(JoinPath(folder, entry->d_name));
+            else if (kind == kCopySuffix && LeftoverBase(entry->d_name) == base)
+                copies.push_back(JoinPath(folder, entry->d_name));
         }
-        removed = ::unlink(name.c_str()) == 0 || removed;
+        ::closedir(dir);
+        for (const std::string& name : copies)
+            SettleKeptCopy(name, target);
+        bool removed = false;
+        for (const std::string& name : newFiles) {
+            FdGuard file{OpenRegular(name, O_RDONLY | O_NOFOLLOW)};
+            struct stat st {};
+            if (file.fd < 0 || ::fstat(file.fd, &st) != 0 || st.st_uid != ::geteuid() ||
+                ::flock(file.fd, LOCK_EX | LOCK_NB) != 0)
+                continue; // not ours, or a write still running
+            removed = ::unlink(name.c_str()) == 0 || removed;
+        }
+        if (removed)
+            SyncFolder(folder);
     }
-    if (removed)
-        SyncFolder(folder);
 }
 
 } // namespace vrk

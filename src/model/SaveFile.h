@@ -13,13 +13,19 @@ struct SavePlan {
     // file over it: the rename would lose a second link, an owner or group we
     // cannot give back, or the folder takes no new files.
     bool InPlace = false;
-    bool CopyBeside = false; // whether the folder takes a kept copy of the old file
+    // Whether the folder takes the kept copy of the old file; if not, the copy
+    // goes to the user's own folder for kept copies.
+    bool CopyBeside = false;
+    // Another user's file outside a shared group folder: replaced by a file of
+    // ours (with its mode), never written into.
+    bool ReplaceAsOurs = false;
     std::int64_t OldSize = 0;
 };
 
 // Throws IoError (naming shownPath) when the save must be refused: a read-only
-// file, a link planted by another user in a shared sticky folder, a dangling
-// link, a link loop, something other than a regular file.
+// file, a link or file of another user in a shared sticky folder, another
+// user's file that could only be written into, a dangling link, a link loop,
+// something other than a regular file.
 SavePlan PlanSave(const std::string& path, const std::string& shownPath);
 // Bytes the save takes from the volume: the whole new file beside the old one
 // for a rename, the kept copy and the growth for a write in place.

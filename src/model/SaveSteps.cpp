@@ -258,4 +258,20 @@ void MakeFolders(const std::string& folder)
     }
 }
 
+void MakePrivateFolder(const std::string& folder)
+{
+    MakeFolders(folder);
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0)
+        throw IoError("ใช้โฟลเดอร์", folder, Reason(errno));
+    if (!S_ISDIR(st.st_mode))
+        throw IoError("ใช้โฟลเดอร์", folder, "ไม่ใช่โฟลเดอร์");
+    if (st.st_uid != ::geteuid())
+        throw IoError("ใช้โฟลเดอร์", folder, "โฟลเดอร์นี้เป็นของผู้ใช้อื่น จึงไม่เก็บข้อมูลไว้ในนั้น");
+    if ((st.st_mode & 077) != 0)
+        throw IoError("ใช้โฟลเดอร์", folder,
+                      "ผู้ใช้อื่นเข้าถึงโฟลเดอร์นี้ได้ จึงไม่เก็บข้อมูลไว้ในนั้น "
+                      "(ให้เจ้าของเท่านั้นเข้าถึงได้ เช่น chmod 700)");
+}
+
 } // namespace vrk::save

@@ -66,5 +66,8 @@ bool CopyIdentity(int fd, const std::string& target);
 int OpenNewFile(const std::string& folder, const std::string& base, mode_t mode, std::string& name);
 // Creates the folder and its missing parents, the new ones private to the user.
 void MakeFolders(const std::string& folder);
+// Creates the folder (0700) where missing and throws IoError when it is not a
+// folder of the user's, closed to others.
+void MakePrivateFolder(const std::string& folder);
 
 } // namespace vrk::save

@@ -403,7 +403,18 @@ TEST_F(SaveTest, IdentityIsKeptWhereARenameWouldLoseIt)
             ::close(fd);
         }
         TVrkObj doc = Document(7, "b");
-        EXPECT_EQ(InChild([&] { return SaveReporting(doc, path); }, c.saver, c.saver, {kShared}), 0)
+        // The copy of a file whose folder takes no new files goes to the saver's own state folder.
+        const fs::path state = m_dir / (std::string("state-") + c.name);
+        fs::create_directories(state);
+        ::chown(state.c_str(), c.saver, c.saver);
+        ::chmod(state.c_str(), 0700);
+        EXPECT_EQ(InChild(
+                      [&] {
+                          ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+                          return SaveReporting(doc, path);
+                      },
+                      c.saver, c.saver, {kShared}),
+                  0)
             << c.name;
         struct stat after {};
         ::stat(path.c_str(), &after);
