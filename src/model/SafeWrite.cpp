@@ -29,8 +29,9 @@ struct SafeWrite::State {
     bool done = false;
 };
 
-SafeWrite::SafeWrite(const std::string& path, const std::string& shownPath, std::int64_t expectedSize)
-    : m_plan(PlanSave(path, shownPath)), m_shown(shownPath)
+SafeWrite::SafeWrite(const std::string& path, const std::string& shownPath, std::int64_t expectedSize,
+                     unsigned newFileMode)
+    : m_plan(PlanSave(path, shownPath)), m_shown(shownPath), m_newFileMode(newFileMode)
 {
     RemoveLeftovers(m_plan.Target);
     if (expectedSize >= 0) {
@@ -57,8 +58,9 @@ void SafeWrite::Open()
     if (!m_plan.InPlace) {
         struct stat old {};
         const bool exists = ::stat(m_plan.Target.c_str(), &old) == 0;
-        m_state->file.fd = OpenNewFile(FolderOf(m_plan.Target), BaseOf(m_plan.Target),
-                                       exists ? (old.st_mode & 0777) : 0666, m_state->name);
+        m_state->file.fd = OpenNewFile(
+            FolderOf(m_plan.Target), BaseOf(m_plan.Target),
+            exists ? (old.st_mode & 0777) : static_cast<mode_t>(m_newFileMode & 0777), m_state->name);
         if (m_state->file.fd < 0)
             throw IoError("สร้างแฟ้ม", m_shown, Reason(errno));
         ::flock(m_state->file.fd, LOCK_EX); // a concurrent clean-up leaves a locked file alone

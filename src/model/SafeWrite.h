@@ -22,8 +22,9 @@ class SafeWrite final {
     // Plans the write (beside and renamed, or in place with a kept copy),
     // removes what a killed write left in the folder, and opens it.
     // expectedSize, when known, is checked against the free space before
-    // anything is written.
-    SafeWrite(const std::string& path, const std::string& shownPath, std::int64_t expectedSize = -1);
+    // anything is written. A new file is made with newFileMode minus the umask.
+    SafeWrite(const std::string& path, const std::string& shownPath, std::int64_t expectedSize = -1,
+              unsigned newFileMode = 0666);
     // Opens a write already planned (and its folder's leftovers removed) by the caller.
     SafeWrite(const SavePlan& plan, const std::string& shownPath);
     // Cancels an uncommitted write.
@@ -54,6 +55,7 @@ class SafeWrite final {
 
     SavePlan m_plan;
     std::string m_shown;
+    unsigned m_newFileMode = 0666;
     std::unique_ptr<State> m_state;
 };
 
