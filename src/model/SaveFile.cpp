@@ -92,9 +92,10 @@ SavePlan PlanSave(const std::string& path, const std::string& shownPath)
                       "(บันทึกเป็นชื่อใหม่)");
     const bool refuses = FolderRefusesNewFiles(folder);
     // Another user's file is written into only where the folder's group makes
-    // the files shared (a set-group-ID folder of a group we are in, the file
-    // of that group); elsewhere it is replaced by a file of ours.
-    const bool groupShared = (dir.st_mode & S_ISGID) && st.st_gid == dir.st_gid && InOurGroups(st.st_gid);
+    // the files shared (folder and file of one group we are in, both writable
+    // by it); elsewhere it is replaced by a file of ours.
+    const bool groupShared = st.st_gid == dir.st_gid && (dir.st_mode & S_IWGRP) && (st.st_mode & S_IWGRP) &&
+                             InOurGroups(st.st_gid);
     if (!root && !ours && !groupShared) {
         if (refuses || st.st_nlink > 1)
             throw IoError(kSave, shownPath,
