@@ -812,5 +812,61 @@ TEST_F(SaveTest, AnotherUsersFileInAStickyFolderIsNeverWrittenInto)
     EXPECT_EQ(Names(shared), (std::vector<std::string>{"document.vx", "entries.csv", "report.pdf"}));
 }
 
+// Outside a sticky folder another user's file is written into only where the
+// folder's group shares it; otherwise it is replaced by a file of the saver's
+// (a descriptor the other user holds keeps the old content), or, when only a
+// write into it would do, refused.
+TEST_F(SaveTest, AnotherUsersFileIsWrittenIntoOnlyWhereTheGroupSharesIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of two users can only be made as root";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        gid_t fileGroup;
+        bool secondLink;
+        int result;       // as SaveReporting
+        uid_t ownerAfter; // of the saved file
+    };
+    const Case cases[] = {
+        {"openFolder", 0777, kOther, false, 0, kOwner},
+        {"openFolderSecondLink", 0777, kOther, true, 2, kOther},
+        {"groupFolder", 0775, kShared, false, 0, kOther},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = m_dir / c.name;
+        fs::create_directories(dir);
+        ::chown(dir.c_str(), 0, kShared);
+        ::chmod(dir.c_str(), c.folderMode);
+        const std::string path = (dir / "theirs.vx").string();
+        TVrkObj theirs = Document(1, "theirs");
+        ASSERT_TRUE(theirs.SaveToFile(path));
+        const std::string before = ReadAll(path);
+        ::chown(path.c_str(), kOther, c.fileGroup);
+        ::chmod(path.c_str(), 0666);
+        if (c.secondLink)
+            fs::create_hard_link(path, dir / "link.vx");
+        const int held = ::open(path.c_str(), O_RDONLY); // the other user's descriptor
+        TVrkObj doc = Document(5, "mine");
+        EXPECT_EQ(InChild(
+                      [&] {
+                          return SaveReporting(doc, path, {path, "ผู้ใช้อื่น"});
+                      },
+                      kOwner, kOwner, {kShared}),
+                  c.result)
+            << c.name;
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        EXPECT_EQ(st.st_uid, c.ownerAfter) << c.name;
+        EXPECT_EQ(st.st_mode & 0777, 0666u) << c.name;
+        std::string seen(before.size() + 1, '\0');
+        seen.resize(static_cast<std::size_t>(::pread(held, seen.data(), seen.size(), 0)));
+        const bool writtenInto = c.ownerAfter == kOther && c.result == 0;
+        EXPECT_EQ(seen == before, !writtenInto) << c.name;
+        EXPECT_EQ(ReadAll(path) == before, c.result != 0) << c.name;
+        ::close(held);
+    }
+}
+
 } // namespace
 } // namespace vrk
