@@ -33,8 +33,7 @@ enum Field : std::size_t {
     kMarkAt = 72,
     kMarkEnd = 80,
     kPrefixDigest = 88,
-    kPiece = 96,
-    kPath = kPiece + KeptCopyWriter::kMarkedPiece,
+    kPath = 96, // then the target's absolute path, the old content and the marked piece
 };
 
 void PutU64(char* at, std::uint64_t value)
@@ -67,6 +66,7 @@ struct Record {
     std::string Header; // the fixed part
     std::string Target;
     std::int64_t DataAt = 0;
+    std::string Piece; // the new bytes of the marked piece
     std::uint64_t Field(std::size_t at) const { return GetU64(Header.data() + at); }
     std::int64_t Signed(std::size_t at) const { return static_cast<std::int64_t>(Field(at)); }
 };
@@ -81,13 +81,16 @@ bool ReadRecord(int fd, Record& record)
     const std::uint64_t pathLength = record.Field(kPathLength);
     const std::uint64_t oldSize = record.Field(kOldSize);
     if (pathLength > PATH_MAX || oldSize > static_cast<std::uint64_t>(st.st_size) ||
-        static_cast<std::uint64_t>(st.st_size) != kPath + pathLength + oldSize ||
+        static_cast<std::uint64_t>(st.st_size) !=
+            kPath + pathLength + oldSize + KeptCopyWriter::kMarkedPiece ||
         record.Field(kMarkEnd) < record.Field(kMarkAt) ||
         record.Field(kMarkEnd) - record.Field(kMarkAt) > KeptCopyWriter::kMarkedPiece)
         return false;
     record.DataAt = static_cast<std::int64_t>(kPath + pathLength);
     return ReadFrom(fd, static_cast<std::int64_t>(kPath), static_cast<std::int64_t>(pathLength),
-                    record.Target);
+                    record.Target) &&
+           ReadFrom(fd, record.DataAt + static_cast<std::int64_t>(oldSize),
+                    static_cast<std::int64_t>(KeptCopyWriter::kMarkedPiece), record.Piece);
 }
 
 // Whether file is what the marked write left: the new content before the
@@ -101,7 +104,7 @@ bool IsTornByTheWrite(const Record& r, const std::string& file, const std::strin
         Digest(file.data(), at) != r.Field(kPrefixDigest))
         return false;
     auto oldAt = [&old](std::size_t i) { return i < old.size() ? old[i] : '\0'; };
-    const char* piece = r.Header.data() + kPiece;
+    const char* piece = r.Piece.data();
     std::size_t newUpTo = at; // the new bytes of the piece reach here
     while (newUpTo < end && file[newUpTo] == piece[newUpTo - at])
         ++newUpTo;
@@ -176,8 +179,9 @@ bool KeptCopyWriter::Make(int target, const std::string& targetPath, const std::
     ::flock(m_file.fd, LOCK_EX); // a running write's copy is never judged
     const std::string copyName = RandomName(folder, base, kCopySuffix);
     const bool kept = WriteRaw(m_file.fd, header.data(), header.size()) && Go(FileStep::Write) &&
-                      Services().WriteAll(m_file.fd, old.data(), old.size()) && Go(FileStep::Fsync) &&
-                      ::fsync(m_file.fd) == 0 && Go(FileStep::Rename) &&
+                      Services().WriteAll(m_file.fd, old.data(), old.size()) &&
+                      ::ftruncate(m_file.fd, static_cast<off_t>(m_dataAt + m_oldSize + kMarkedPiece)) == 0 &&
+                      Go(FileStep::Fsync) && ::fsync(m_file.fd) == 0 && Go(FileStep::Rename) &&
                       ::rename(partName.c_str(), copyName.c_str()) == 0 && Go(FileStep::DirFsync);
     if (!kept) {
         const int error = errno;
@@ -194,14 +198,18 @@ bool KeptCopyWriter::Make(int target, const std::string& targetPath, const std::
 
 bool KeptCopyWriter::Mark(std::int64_t at, const void* data, std::size_t size, std::uint64_t prefixDigest)
 {
-    // One write within the first page: a kill leaves the old mark or the new one.
-    char mark[kPath - kMarkAt] = {};
+    // Where the piece goes, in one write within the first page, before its
+    // bytes: a kill between leaves the piece's place still old in the file,
+    // which the judgement accepts whatever the bytes recorded.
+    char mark[24];
     PutU64(mark, static_cast<std::uint64_t>(at));
     PutU64(mark + 8, static_cast<std::uint64_t>(at) + size);
     PutU64(mark + 16, prefixDigest);
-    std::memcpy(mark + 24, data, std::min(size, kMarkedPiece));
+    size = std::min(size, kMarkedPiece);
     return ::pwrite(m_file.fd, mark, sizeof mark, static_cast<off_t>(kMarkAt)) ==
-           static_cast<ssize_t>(sizeof mark);
+               static_cast<ssize_t>(sizeof mark) &&
+           ::pwrite(m_file.fd, data, size, static_cast<off_t>(m_dataAt + m_oldSize)) ==
+               static_cast<ssize_t>(size);
 }
 
 bool KeptCopyWriter::PutBack(int target)

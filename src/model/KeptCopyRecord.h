@@ -7,11 +7,11 @@
 
 // The kept copy of a file written in place. It records what it is a copy of
 // (device, inode, size, times, a digest of the old bytes) and, before each
-// piece of the new content goes into the file, where that piece goes and its
-// bytes. After a kill the file is put back only when it is exactly what that
-// write left: the new content up to the marked piece, part of the piece, then
-// the old content cut to the new length. Anything else means someone changed
-// the file since, and the copy is left for the user.
+// piece of the new content goes into the file, where that piece goes, a
+// digest of the new content before it, and its bytes. After a kill the file is put back only when it is
+// exactly what that write left: the new content up to the marked piece, part of the piece, then the old
+// content cut to the new length. Anything else means someone changed the file since, and the copy is left for
+// the user.
 namespace vrk::save {
 
 // FNV-1a over the bytes, continued from state.
@@ -35,7 +35,7 @@ class KeptCopyWriter final {
     // Removes the copy once the write is whole on disk.
     void Remove();
 
-    static constexpr std::size_t kMarkedPiece = 128;
+    static constexpr std::size_t kMarkedPiece = 1 << 16;
 
   private:
     FdGuard m_file;

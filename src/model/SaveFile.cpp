@@ -115,8 +115,9 @@ std::int64_t BytesNeeded(const SavePlan& plan, std::int64_t newSize)
     if (!plan.InPlace)
         return blocks(newSize);
     const std::int64_t growth = std::max<std::int64_t>(0, blocks(newSize) - blocks(plan.OldSize));
-    // The copy's record (a few hundred bytes) is not counted: should it not fit,
-    // writing the copy fails before the file is touched.
+    // The copy's record (its header and the place of the marked piece, up to
+    // 64 KiB) is not counted: should it not fit, writing the copy or a mark
+    // fails and the old content is put back.
     return growth + (plan.CopyBeside ? blocks(plan.OldSize) : 0);
 }
 

@@ -398,7 +398,7 @@ TEST_F(DocumentCommandsTest, OpenOffersAnOlderCopyFoundBeside)
         if (pid == 0) {
             int calls = 0;
             Services().WriteAll = [&](int fd, const void* data, std::size_t size) {
-                if (calls++ == 2) // the kept copy, then one piece of the new content
+                if (calls++ == 1) // after the kept copy, before the new content
                     ::raise(SIGKILL);
                 return ::write(fd, data, size) == static_cast<ssize_t>(size);
             };

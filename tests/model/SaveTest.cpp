@@ -636,8 +636,8 @@ TEST_F(SaveTest, KeptCopyIsPutBackOnlyOverTheTearOfItsOwnWrite)
         const int ended = InChild([&] {
             int calls = 0;
             Services().WriteAll = [&](int fd, const void* data, std::size_t size) {
-                // The first write is the kept copy; the third piece of the new content is cut short.
-                if (calls++ == 3) {
+                // The first write is the kept copy; the new content's first piece is cut short.
+                if (calls++ == 1) {
                     [[maybe_unused]] const ssize_t part = ::write(fd, data, size / 2);
                     ::raise(SIGKILL);
                 }
