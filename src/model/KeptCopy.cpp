@@ -93,6 +93,15 @@ bool ReadRecord(int fd, Record& record)
                     static_cast<std::int64_t>(KeptCopyWriter::kMarkedPiece), record.Piece);
 }
 
+// Whether the file starts as a kept copy's record does (an earlier version
+// kept the old bytes alone).
+bool HasRecord(int fd)
+{
+    char magic[sizeof kMagic] = {};
+    return ReadAt(fd, magic, sizeof magic, 0) == static_cast<long>(sizeof magic) &&
+           std::memcmp(magic, kMagic, sizeof kMagic) == 0;
+}
+
 // Whether file is what the marked write left: the new content before the
 // marked piece, a start of the piece, then the old content (zeros past its
 // end) to the new length. wholeNew tells that the piece, the last, is all in.
@@ -295,10 +304,20 @@ std::vector<KeptCopy> KeptCopiesOf(const std::string& target)
             struct stat st {};
             KeptCopy kept;
             kept.Path = name;
-            if (copy.fd >= 0 && ::fstat(copy.fd, &st) == 0 && st.st_uid == ::geteuid() &&
-                ::flock(copy.fd, LOCK_SH | LOCK_NB) == 0 &&
-                ReadKeptCopy(copy.fd, kept.Target, kept.Size, kept.ModifiedNs) && kept.Target == absolute)
+            if (copy.fd < 0 || ::fstat(copy.fd, &st) != 0 || st.st_uid != ::geteuid() ||
+                ::flock(copy.fd, LOCK_SH | LOCK_NB) != 0)
+                continue; // not ours, or its write still runs
+            if (ReadKeptCopy(copy.fd, kept.Target, kept.Size, kept.ModifiedNs)) {
+                if (kept.Target == absolute)
+                    found.push_back(kept);
+            } else if (folder == FolderOf(target) && !HasRecord(copy.fd)) {
+                // A copy of an earlier version, the old bytes alone: it cannot
+                // be judged, so it is offered as it is.
+                kept.Target = absolute;
+                kept.Size = st.st_size;
+                kept.ModifiedNs = Nanoseconds(st.st_mtim);
                 found.push_back(kept);
+            }
         }
     }
     return found;
@@ -307,10 +326,14 @@ std::vector<KeptCopy> KeptCopiesOf(const std::string& target)
 void SaveKeptCopyAs(const KeptCopy& kept, const std::string& path, const std::string& shownPath)
 {
     FdGuard copy{OpenRegular(kept.Path, O_RDONLY | O_NOFOLLOW)};
+    if (copy.fd < 0)
+        throw IoError("อ่านแฟ้ม", kept.Path, Reason(errno));
     Record r;
     std::string old;
-    if (copy.fd < 0 || !ReadRecord(copy.fd, r) || !ReadFrom(copy.fd, r.DataAt, r.Signed(kOldSize), old))
-        throw IoError("อ่านแฟ้ม", kept.Path, Reason(copy.fd < 0 ? errno : EIO));
+    const bool read = ReadRecord(copy.fd, r) ? ReadFrom(copy.fd, r.DataAt, r.Signed(kOldSize), old)
+                                             : !HasRecord(copy.fd) && ReadFrom(copy.fd, 0, kept.Size, old);
+    if (!read)
+        throw IoError("อ่านแฟ้ม", kept.Path, Reason(EIO));
     SafeWrite write(path, shownPath, static_cast<std::int64_t>(old.size()));
     write.Write(old);
     write.Commit();

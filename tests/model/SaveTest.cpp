@@ -670,6 +670,26 @@ TEST_F(SaveTest, KeptCopyIsPutBackOnlyOverTheTearOfItsOwnWrite)
     }
 }
 
+// A copy left by an earlier version holds the old bytes alone: nothing tells
+// what it is a copy of, so it is offered, never put back.
+TEST_F(SaveTest, CopyWithoutRecordIsOfferedNotPutBack)
+{
+    const std::string path = Path("doc.vx");
+    TVrkObj doc = Document(4, "now");
+    ASSERT_TRUE(doc.SaveToFile(path));
+    const std::string now = ReadAll(path);
+    const std::string older = Document(2, "older").FileBytes();
+    WriteAll(Path(".doc.vx.0123456789ab.vrk-old"), older);
+    IsDocumentFile(path);
+    EXPECT_EQ(ReadAll(path), now);
+    const std::vector<KeptCopy> offered = KeptCopiesOf(path);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].Size, static_cast<std::int64_t>(older.size()));
+    SaveKeptCopyAs(offered[0], Path("older.vx"), Path("older.vx"));
+    EXPECT_EQ(ReadAll(Path("older.vx")), older);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"doc.vx", "older.vx"}));
+}
+
 // A folder that takes no new files: the kept copy goes to the user's own state
 // folder. Killed before each step and in the middle of each write, the file is
 // whole old or whole new once the next open has judged the copy, and nothing
