@@ -1,6 +1,8 @@
 // The one safe write used directly, as an output written in pieces (a PDF, a CSV).
 #include "model/SafeWrite.h"
 
+#include "model/Book.h"
+#include "model/CsvExport.h"
 #include "model/FileAccess.h"
 
 #include "ChildProcess.h"
@@ -11,6 +13,7 @@
 #include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +126,74 @@ TEST_F(SafeWriteTest, KilledOutputLeavesOldOrNewAndTheNextWriteRemovesTheRest)
         EXPECT_EQ(ReadAll(path), newBytes) << c.name;
         EXPECT_GE(kills, 4) << c.name;
         fs::remove(path);
+    }
+}
+
+// Each step of a CSV export and of an output written in pieces fails in turn,
+// written beside or in place: the failure names the file and its cause, the
+// older file is whole (or whole new when only the folder's flush failed) and
+// nothing is left.
+TEST_F(SafeWriteTest, FailureAtEveryStepOfAnOutputLeavesTheOlderFile)
+{
+    TVrkObj doc;
+    for (int i = 1; i <= 50; ++i)
+        doc.AddRcp(testing_model::Entry(i % 28 + 1, "ขาย"));
+    const std::string pdfBytes = "%PDF-1.4 " + std::string(5000, 'p') + "\n%%EOF\n";
+    struct Case {
+        const char* name;
+        bool twoLinks;
+        std::function<void(const std::string&)> write;
+    };
+    const Case cases[] = {
+        {"entries.csv", false, [&](const std::string& p) { WriteEntriesCsv(doc, p, p); }},
+        {"linked.csv", true, [&](const std::string& p) { WriteEntriesCsv(doc, p, p); }},
+        {"report.pdf", false,
+         [&](const std::string& p) {
+             SafeWrite out(p, p);
+             WriteOutput(out, pdfBytes);
+             out.Commit();
+         }},
+        {"linked.pdf", true,
+         [&](const std::string& p) {
+             SafeWrite out(p, p);
+             WriteOutput(out, pdfBytes);
+             out.Commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = Path(c.name);
+        WriteAll(path, "older");
+        if (c.twoLinks)
+            fs::create_hard_link(path, path + ".link");
+        const std::vector<std::string> names = Names();
+        std::vector<FileStep> steps;
+        Services().Step = [&](FileStep step) {
+            steps.push_back(step);
+            return 0;
+        };
+        c.write(path);
+        const std::string newBytes = ReadAll(path);
+        ASSERT_GE(steps.size(), 4u) << c.name;
+        for (std::size_t failAt = 0; failAt < steps.size(); ++failAt) {
+            WriteAll(path, "older");
+            std::size_t calls = 0;
+            Services().Step = [&](FileStep) { return calls++ == failAt ? EIO : 0; };
+            try {
+                c.write(path);
+                ADD_FAILURE() << c.name << " step " << failAt << " did not fail";
+            } catch (const IoError& e) {
+                const std::string text = e.what();
+                EXPECT_NE(text.find(path), std::string::npos) << text;
+                EXPECT_NE(text.find("Input/output error"), std::string::npos) << text;
+            }
+            const std::string now = ReadAll(path);
+            if (steps[failAt] == FileStep::DirFsync && !c.twoLinks)
+                EXPECT_TRUE(now == "older" || now == newBytes) << c.name << " step " << failAt;
+            else
+                EXPECT_EQ(now, "older") << c.name << " step " << failAt;
+            EXPECT_EQ(Names(), names) << c.name << " step " << failAt;
+        }
+        ResetServices();
     }
 }
 
