@@ -2,6 +2,7 @@
 
 #include "KeptCopy.h"
 #include "KeptCopyRecord.h"
+#include "Recovery.h"
 #include "SaveSteps.h"
 
 #include <algorithm>
@@ -83,6 +84,7 @@ void SafeWrite::Open()
         // No write in place without a way back: the old content's copy goes to
         // the user's own folder, or the write is refused before anything is written.
         try {
+            MakePrivateFolder(RecoveryFolder());
             MakePrivateFolder(KeptCopiesFolder());
         } catch (const IoError& e) {
             throw IoError(kSave, m_shown,
