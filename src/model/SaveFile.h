@@ -33,9 +33,10 @@ std::int64_t BytesNeeded(const SavePlan& plan, std::int64_t newSize);
 // Writes bytes as the plan says through a SafeWrite; on an IoError the target
 // is whole as before and nothing of ours is left beside it.
 void WriteDocumentFile(const SavePlan& plan, const std::string& shownPath, const std::string& bytes);
-// Removes what a write killed half-way left in the file's folder (a new file
-// not yet renamed; beside the file, a kept copy is written back first). Best
-// effort, never throws.
+// Removes what a write killed half-way left in the file's folder (our new
+// files not yet renamed, of any target) and judges the file's kept copies,
+// beside it or in the user's folder for them (see KeptCopyRecord.h): put back
+// only over the torn result of their own write. Best effort, never throws.
 void RemoveLeftovers(const std::string& target);
 
 } // namespace vrk
