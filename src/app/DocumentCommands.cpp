@@ -1,6 +1,7 @@
 // New, Open, Save and Save as.
 #include "app/DocumentCommands.h"
 
+#include "app/KeptCopyQuestion.h"
 #include "app/MainWindow.h"
 #include "docwin/DocumentMessages.h"
 #include "docwin/DocumentWindow.h"
@@ -57,6 +58,7 @@ bool OpenChecked(TfrmMain& main, const QString& path)
             child->CloseWithoutQuestion();
         throw;
     }
+    OfferKeptCopies(path);
     return true;
 }
 

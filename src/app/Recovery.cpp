@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -89,11 +90,22 @@ class RecoveryKeeper final : public QObject {
     void OfferLeftBehind()
     {
         for (const std::string& path : m_session.LeftBehind()) {
+            // Claimed before the question: another copy started at the same
+            // time never offers the same file.
+            const RecoveryClaim claim(path);
+            if (!claim.Held())
+                continue;
             TVrkObj recovered;
             try {
                 ReadRecoveryFile(path, recovered);
-            } catch (const IoError&) {
-                continue; // not ours to judge further; left where it is
+            } catch (const IoError& e) {
+                // Not ours to judge further; left where it is. Only a file too
+                // large to be one is told: it is not read at all.
+                std::error_code error;
+                const std::uintmax_t size = std::filesystem::file_size(path, error);
+                if (!error && size > static_cast<std::uintmax_t>(kMaxRecoveryFileBytes))
+                    Ui().ErrorReport(QString::fromStdString(e.what()));
+                continue;
             }
             const QString name = recovered.FileName().empty() ? QStringLiteral("เอกสารใหม่ที่ยังไม่ได้ตั้งชื่อ")
                                                               : QString::fromStdString(recovered.FileName());

@@ -1,7 +1,7 @@
 #include "CsvExport.h"
 
 #include "Book.h"
-#include "SaveFile.h"
+#include "SafeWrite.h"
 
 #include <cstdio>
 
@@ -81,7 +81,9 @@ std::string EntriesCsv(const TVrkObj& doc)
 void WriteEntriesCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath)
 {
     const std::string bytes = EntriesCsv(doc);
-    WriteDocumentFile(PlanSave(path, shownPath), shownPath, bytes);
+    SafeWrite write(path, shownPath);
+    write.Write(bytes);
+    write.Commit();
 }
 
 } // namespace vrk

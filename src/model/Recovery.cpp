@@ -1,6 +1,7 @@
 #include "Recovery.h"
 
-#include "SaveFile.h"
+#include "SafeWrite.h"
+#include "SaveSteps.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -58,15 +59,17 @@ std::string RandomHex()
     return hex;
 }
 
-void MakeFolders(const std::string& folder)
+// Opens a lock of another session without waiting (a pipe put there must not
+// hang the start); -1 unless it is a regular file.
+int OpenLock(const std::string& path)
 {
-    for (std::size_t at = 1; at <= folder.size(); ++at) {
-        if (at != folder.size() && folder[at] != '/')
-            continue;
-        const std::string part = folder.substr(0, at);
-        if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
-            throw IoError("สร้างโฟลเดอร์", part, std::strerror(errno));
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
     }
+    return fd;
 }
 
 } // namespace
@@ -93,15 +96,27 @@ void WriteRecoveryFile(const std::string& path, const TVrkObj& doc)
     PutU64(bytes, static_cast<std::uint64_t>(s.Size));
     PutU64(bytes, static_cast<std::uint64_t>(s.ModifiedNs));
     bytes += doc.FileBytes();
-    RemoveLeftovers(path);
-    WriteDocumentFile(PlanSave(path, path), path, bytes);
+    SafeWrite write(path, path, -1, 0600);
+    write.Write(bytes);
+    write.Commit();
 }
 
 void ReadRecoveryFile(const std::string& path, TVrkObj& doc)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw IoError("เปิดแฟ้ม", path, std::strerror(errno));
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        throw IoError("เปิดแฟ้ม", path, "ไม่ใช่แฟ้มข้อมูลธรรมดา");
+    }
+    if (st.st_size > kMaxRecoveryFileBytes) {
+        ::close(fd);
+        throw IoError("อ่านแฟ้ม", path,
+                      "แฟ้มกู้คืนข้อมูลนี้ใหญ่เกินกว่าเอกสารใด ๆ จะเป็นได้ จึงไม่อ่านและข้ามไป "
+                      "(แฟ้มยังอยู่ที่เดิม)");
+    }
     std::string bytes;
     char buffer[65536];
     ssize_t got = 0;
@@ -137,7 +152,7 @@ void ReadRecoveryFile(const std::string& path, TVrkObj& doc)
 
 RecoverySession::RecoverySession(std::string folder) : m_folder(std::move(folder)), m_name(RandomHex())
 {
-    MakeFolders(m_folder);
+    save::MakePrivateFolder(m_folder);
     const std::string lock = m_folder + "/" + m_name + kLockSuffix;
     m_lock = ::open(lock.c_str(), O_CREAT | O_EXCL | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (m_lock < 0 || ::flock(m_lock, LOCK_EX | LOCK_NB) != 0)
@@ -171,8 +186,11 @@ std::vector<std::string> RecoverySession::LeftBehind() const
             continue;
         // The lock of the session that wrote it: held while that program runs.
         const std::string lock = m_folder + "/" + name.substr(0, dash) + kLockSuffix;
-        const int fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        const bool running = fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0;
+        // A lock that is there but not a regular file cannot tell: its files are skipped.
+        struct stat lockSt {};
+        const bool lockThere = ::lstat(lock.c_str(), &lockSt) == 0;
+        const int fd = OpenLock(lock);
+        const bool running = (lockThere && fd < 0) || (fd >= 0 && ::flock(fd, LOCK_SH | LOCK_NB) != 0);
         if (fd >= 0)
             ::close(fd);
         struct stat st {};
@@ -205,7 +223,7 @@ void RecoverySession::RemoveEndedLocks() const
             return other.compare(0, session.size() + 1, session + "-") == 0;
         });
         const std::string lock = m_folder + "/" + name;
-        const int fd = ::open(lock.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = OpenLock(lock);
         if (fd >= 0 && !hasFiles && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
             ::unlink(lock.c_str());
         if (fd >= 0)
@@ -228,6 +246,25 @@ void RecoverySession::RemoveAll()
             ::unlink(path.c_str());
     }
     ::unlink((m_folder + "/" + m_name + kLockSuffix).c_str());
+}
+
+RecoveryClaim::RecoveryClaim(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    struct stat st {};
+    // Taken, and the file still there once taken: another copy that claimed it
+    // first removes it before letting go.
+    if (fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+        st.st_nlink > 0)
+        m_fd = fd;
+    else if (fd >= 0)
+        ::close(fd);
+}
+
+RecoveryClaim::~RecoveryClaim()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 } // namespace vrk

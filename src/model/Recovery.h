@@ -12,18 +12,25 @@ namespace vrk {
 // ~/.local/state/vrk when that is not set.
 std::string RecoveryFolder();
 
+// The largest recovery file a document can make: the largest document, its
+// file name and the record before it. A larger one is not read.
+inline constexpr std::int64_t kMaxRecoveryFileBytes =
+    static_cast<std::int64_t>(kHeaderSize + 2 * kMaxEntries * kRecordSize + 4096 + 256);
+
 // Writes the document as it is now, with its file name and the stamp of its
 // file, to path (replaced whole, never torn). Throws IoError.
 void WriteRecoveryFile(const std::string& path, const TVrkObj& doc);
 // Reads a recovery file into doc: the entries as a changed document of the
-// original file name. Throws IoError.
+// original file name. Throws IoError, also for anything but a regular file and
+// for a file larger than kMaxRecoveryFileBytes (not read).
 void ReadRecoveryFile(const std::string& path, TVrkObj& doc);
 
 // The recovery files of one running program. A lock held for the program's
 // life tells other copies that its files are not left over from a killed one.
 class RecoverySession final {
   public:
-    // Creates the folder (private to the user) and takes the session's lock. Throws IoError.
+    // Creates the folder (0700) and takes the session's lock. Throws IoError,
+    // naming why, when the folder is not the user's or others may enter it.
     explicit RecoverySession(std::string folder);
     ~RecoverySession();
     RecoverySession(const RecoverySession&) = delete;
@@ -32,6 +39,7 @@ class RecoverySession final {
     // The recovery file of the session's document number id.
     std::string FileFor(std::uint64_t id) const;
     // Recovery files of sessions that ended without removing them, oldest first.
+    // A session whose lock is not a regular file is taken as running.
     std::vector<std::string> LeftBehind() const;
     // Removes the locks of ended sessions that have no file left.
     void RemoveEndedLocks() const;
@@ -42,6 +50,22 @@ class RecoverySession final {
     std::string m_folder;
     std::string m_name;
     int m_lock = -1;
+};
+
+// A left-behind recovery file claimed by this copy of the program: while the
+// claim is held no other starting copy offers it. Remove the file before the
+// claim ends, or leave it for the next start.
+class RecoveryClaim final {
+  public:
+    explicit RecoveryClaim(const std::string& path);
+    ~RecoveryClaim();
+    RecoveryClaim(const RecoveryClaim&) = delete;
+    RecoveryClaim& operator=(const RecoveryClaim&) = delete;
+    // False when another copy holds it or has already dealt with it.
+    bool Held() const { return m_fd >= 0; }
+
+  private:
+    int m_fd = -1;
 };
 
 } // namespace vrk

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,10 +19,14 @@ namespace vrk {
 // Every failure throws IoError naming shownPath.
 class SafeWrite final {
   public:
-    // Plans the write (beside and renamed, or in place with a kept copy) and
-    // opens it. expectedSize, when known, is checked against the free space
-    // before anything is written.
-    SafeWrite(const std::string& path, const std::string& shownPath, std::int64_t expectedSize = -1);
+    // Plans the write (beside and renamed, or in place with a kept copy),
+    // removes what a killed write left in the folder, and opens it.
+    // expectedSize, when known, is checked against the free space before
+    // anything is written. A new file is made with newFileMode minus the umask.
+    SafeWrite(const std::string& path, const std::string& shownPath, std::int64_t expectedSize = -1,
+              unsigned newFileMode = 0666);
+    // Opens a write already planned (and its folder's leftovers removed) by the caller.
+    SafeWrite(const SavePlan& plan, const std::string& shownPath);
     // Cancels an uncommitted write.
     ~SafeWrite();
     SafeWrite(const SafeWrite&) = delete;
@@ -30,7 +35,8 @@ class SafeWrite final {
     void Write(const void* data, std::size_t size);
     void Write(std::string_view bytes) { Write(bytes.data(), bytes.size()); }
     // A descriptor open for writing at the current end of what was written,
-    // for a writer that wants one; it stays ours (do not close it).
+    // for a writer that wants one; it stays ours (do not close it). What is
+    // written through it counts as written; Commit takes the file's length.
     int Descriptor();
     // Flushes, puts the new content in the target's place and flushes the folder.
     void Commit();
@@ -42,9 +48,15 @@ class SafeWrite final {
 
   private:
     struct State;
+    void Open();
+    void CommitBeside();
+    void CommitInPlace();
+    [[noreturn]] void Fail(const char* action, int error);
+
     SavePlan m_plan;
     std::string m_shown;
-    State* m_state = nullptr;
+    unsigned m_newFileMode = 0666;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace vrk

@@ -2,7 +2,7 @@
 
 #include "BahtText.h"
 #include "CsvExport.h"
-#include "SaveFile.h"
+#include "SafeWrite.h"
 
 #include <cstdio>
 
@@ -49,7 +49,9 @@ std::string VatSummaryCsv(const VatSummary& summary)
 
 void WriteVatSummaryCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath)
 {
-    WriteDocumentFile(PlanSave(path, shownPath), shownPath, VatSummaryCsv(SummariseVat(doc)));
+    SafeWrite write(path, shownPath);
+    write.Write(VatSummaryCsv(SummariseVat(doc)));
+    write.Commit();
 }
 
 } // namespace vrk

@@ -3,7 +3,9 @@
 #include "model/FileAccess.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -367,6 +369,73 @@ TEST_F(DocumentCommandsTest, WriteErrorIsReportedAndDocumentKept)
     EXPECT_TRUE(m_ui.ErrorReports()[0].contains(TempPath("plain/x.vx")));
     EXPECT_EQ(child->windowTitle(), "Untitled - 1");
     EXPECT_TRUE(child->Doc().Book().Modified());
+}
+
+// A save in place killed half-way, then the file saved again through its other
+// name: opening it tells of the older copy and does as the user answers.
+TEST_F(DocumentCommandsTest, OpenOffersAnOlderCopyFoundBeside)
+{
+    const QString keptAs = TempPath("doc-สำเนาเก่า.vx");
+    struct Case {
+        MsgAnswer answer;
+        bool separateFile;
+        bool copyStays;
+    };
+    const Case cases[] = {
+        {MsgAnswer::Yes, true, false}, {MsgAnswer::No, false, false}, {MsgAnswer::Cancel, false, true}};
+    for (const Case& c : cases) {
+        const QString path = WriteDocument("doc.vx", 2, 0);
+        const QString link = TempPath("link.vx");
+        QFile::remove(link);
+        QFile::remove(keptAs);
+        ASSERT_EQ(::link(path.toUtf8().constData(), link.toUtf8().constData()), 0);
+        const QByteArray oldBytes = [&] {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            return f.readAll();
+        }();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            int calls = 0;
+            Services().WriteAll = [&](int fd, const void* data, std::size_t size) {
+                if (calls++ == 1) // after the kept copy, before the new content
+                    ::raise(SIGKILL);
+                return ::write(fd, data, size) == static_cast<ssize_t>(size);
+            };
+            TVrkObj doc;
+            for (int i = 1; i <= 30; ++i)
+                doc.AddPmt(SampleEntry(i % 28 + 1, "ค่าไฟฟ้า"));
+            doc.SaveToFile(path.toStdString());
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        TVrkObj later;
+        later.AddRcp(SampleEntry(9, "ภายหลัง"));
+        ASSERT_TRUE(later.SaveToFile(link.toStdString()));
+
+        m_ui.ClearCalls();
+        m_ui.QueueAnswer(c.answer);
+        TfrmChild* child = Open(path);
+        ASSERT_NE(child, nullptr);
+        EXPECT_EQ(child->Doc.CountRcp(), 1); // the later save, not the older copy
+        ASSERT_EQ(m_ui.MessageBoxes().size(), 1u);
+        EXPECT_TRUE(m_ui.MessageBoxes()[0].contains("สำเนาเก่า")) << m_ui.MessageBoxes()[0].toStdString();
+        EXPECT_TRUE(m_ui.MessageBoxes()[0].contains(path));
+        EXPECT_EQ(QFileInfo::exists(keptAs), c.separateFile);
+        if (c.separateFile) {
+            QFile f(keptAs);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            EXPECT_EQ(f.readAll(), oldBytes);
+        }
+        const QStringList copies = QDir(TempPath("")).entryList({"*.vrk-old"}, QDir::Files | QDir::Hidden);
+        EXPECT_EQ(copies.size(), c.copyStays ? 1 : 0);
+        child->CloseWithoutQuestion();
+        QApplication::processEvents();
+        for (const QString& copy : copies)
+            QFile::remove(TempPath(copy));
+    }
 }
 
 } // namespace

@@ -245,5 +245,32 @@ TEST_F(RecoveryTest, DeclinedRecoveryIsDiscardedAndCancelledAskedAgain)
     EXPECT_TRUE(WaitFor([&] { return frmMain->Children().isEmpty() && RecoveryFiles(Folder()).empty(); }));
 }
 
+// A folder others may enter turns recovery off for the run, saying why; a
+// recovery file too large to be one is named in a message, not read, and left.
+TEST_F(RecoveryTest, UnsafeFolderAndOversizedFileAreReported)
+{
+    {
+        RecoverySession killed(Folder().toStdString());
+        TVrkObj doc;
+        doc.AddRcp(SampleEntry(1, "a"));
+        WriteRecoveryFile(killed.FileFor(1), doc);
+        fs::resize_file(killed.FileFor(1), static_cast<std::uintmax_t>(kMaxRecoveryFileBytes) + 1);
+    }
+    StartRecovery();
+    ASSERT_TRUE(WaitFor([&] { return m_ui.ErrorReports().size() == 1; }));
+    EXPECT_TRUE(m_ui.ErrorReports()[0].contains("ใหญ่เกิน")) << m_ui.ErrorReports()[0].toStdString();
+    EXPECT_TRUE(m_ui.MessageBoxes().empty());
+    EXPECT_EQ(RecoveryFiles(Folder()).size(), 1u);
+    StopRecovery();
+
+    m_ui.ClearCalls();
+    ::chmod(Folder().toUtf8().constData(), 0755);
+    StartRecovery();
+    ASSERT_EQ(m_ui.ErrorReports().size(), 1u);
+    EXPECT_TRUE(m_ui.ErrorReports()[0].contains(Folder())) << m_ui.ErrorReports()[0].toStdString();
+    EXPECT_TRUE(m_ui.ErrorReports()[0].contains("ผู้ใช้อื่นเข้าถึง"));
+    EXPECT_TRUE(m_ui.ErrorReports()[0].contains("กู้คืน"));
+}
+
 } // namespace
 } // namespace vrk

@@ -1,12 +1,16 @@
 #include "model/Recovery.h"
 
+#include "ChildProcess.h"
 #include "FileHelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vrk {
@@ -97,6 +101,108 @@ TEST_F(RecoveryTest, FilesOfAnEndedSessionAreLeftBehindForTheNext)
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(m_dir))
         ++files;
     EXPECT_EQ(files, 1u); // the third's own lock; the others' locks went with their files
+}
+
+// The folder holds the user's unsaved entries: used only when it is the user's
+// own and closed to others, and its files are the user's alone.
+TEST_F(RecoveryTest, FolderMustBePrivate)
+{
+    const bool root = ::geteuid() == 0;
+    struct Case {
+        const char* name;
+        mode_t mode;
+        bool otherOwner;
+        const char* messagePart; // empty: used
+    };
+    const Case cases[] = {
+        {"private", 0700, false, ""},
+        {"openToOthers", 0755, false, "ผู้ใช้อื่นเข้าถึง"},
+        {"ownedByAnotherUser", 0700, true, "ผู้ใช้อื่น"},
+    };
+    for (const Case& c : cases) {
+        if (c.otherOwner && !root) {
+            std::cout << "skipped " << c.name << ": a folder of another user can only be made as root\n";
+            continue;
+        }
+        const fs::path folder = m_dir / c.name;
+        fs::create_directories(folder);
+        ::chmod(folder.c_str(), c.mode);
+        if (c.otherOwner)
+            ::chown(folder.c_str(), testing_model::kOther, testing_model::kOther);
+        try {
+            RecoverySession session(folder.string());
+            EXPECT_STREQ(c.messagePart, "") << c.name << " was used";
+            TVrkObj doc;
+            doc.AddRcp(Entry(1, "a"));
+            WriteRecoveryFile(session.FileFor(1), doc);
+            EXPECT_EQ(fs::status(session.FileFor(1)).permissions() & fs::perms::all,
+                      fs::perms::owner_read | fs::perms::owner_write);
+        } catch (const IoError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(folder.string()), std::string::npos) << text;
+            EXPECT_NE(std::string(c.messagePart), "") << c.name << ": " << text;
+            EXPECT_NE(text.find(c.messagePart), std::string::npos) << text;
+        }
+    }
+}
+
+// What another program put in the folder never stops a start: a lock that is
+// a pipe is not waited on (its files are skipped), a recovery file larger than
+// any document makes is refused without being read.
+TEST_F(RecoveryTest, StrangeFilesInTheFolderAreSkipped)
+{
+    TVrkObj doc;
+    doc.AddRcp(Entry(1, "a"));
+    {
+        RecoverySession killed(m_dir.string());
+        WriteRecoveryFile(killed.FileFor(1), doc);
+    }
+    const std::string piped = (m_dir / "0123456789abcdef-1.vxr").string();
+    WriteRecoveryFile(piped, doc);
+    ASSERT_EQ(::mkfifo((m_dir / "0123456789abcdef.lock").c_str(), 0600), 0);
+    const std::string huge = (m_dir / "fedcba9876543210-1.vxr").string();
+    WriteRecoveryFile(huge, doc);
+    fs::resize_file(huge, static_cast<std::uintmax_t>(kMaxRecoveryFileBytes) + 1);
+
+    const int result = testing_model::InChild([&] {
+        ::alarm(30); // a start that waited on the pipe would end here
+        RecoverySession next(m_dir.string());
+        const std::vector<std::string> left = next.LeftBehind();
+        next.RemoveEndedLocks();
+        if (left.size() != 2 || std::find(left.begin(), left.end(), piped) != left.end() ||
+            std::find(left.begin(), left.end(), huge) == left.end())
+            return 3;
+        TVrkObj back;
+        back.AddRcp(Entry(2, "kept"));
+        try {
+            ReadRecoveryFile(huge, back);
+        } catch (const IoError& e) {
+            return std::string(e.what()).find("ใหญ่เกิน") != std::string::npos && back.CountRcp() == 1 ? 0 : 4;
+        }
+        return 5;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_TRUE(fs::exists(huge)); // left where it is
+}
+
+// Two copies started together: the one that claims a left-behind file first
+// asks about it; the other skips it, also once it has been dealt with.
+TEST_F(RecoveryTest, ALeftBehindFileIsClaimedByOneCopy)
+{
+    fs::create_directories(m_dir);
+    ::chmod(m_dir.c_str(), 0700);
+    const std::string path = (m_dir / "0123456789abcdef-1.vxr").string();
+    TVrkObj doc;
+    WriteRecoveryFile(path, doc);
+    {
+        const RecoveryClaim first(path);
+        const RecoveryClaim second(path);
+        EXPECT_TRUE(first.Held());
+        EXPECT_FALSE(second.Held());
+        fs::remove(path); // answered: the first removes it before letting go
+    }
+    const RecoveryClaim late(path);
+    EXPECT_FALSE(late.Held());
 }
 
 } // namespace

@@ -1,6 +1,10 @@
 // Saving under failure, kill, shared folders, links and other users.
 #include "model/Book.h"
+#include "model/CsvExport.h"
+#include "model/KeptCopy.h"
+#include "model/SafeWrite.h"
 
+#include "ChildProcess.h"
 #include "FileHelpers.h"
 
 #include <gtest/gtest.h>
@@ -28,13 +32,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_model::Entry;
+using testing_model::InChild;
+using testing_model::kOther;
+using testing_model::kOwner;
+using testing_model::kShared;
 using testing_model::ReadAll;
 using testing_model::WriteAll;
-
-// Users made up for the permission cases; no account is needed for them.
-constexpr uid_t kOwner = 54321;
-constexpr uid_t kOther = 54322;
-constexpr gid_t kShared = 54320;
 
 TVrkObj Document(int entries, const char* desc)
 {
@@ -42,29 +45,6 @@ TVrkObj Document(int entries, const char* desc)
     for (int i = 0; i < entries; ++i)
         doc.AddRcp(Entry(i % 28 + 1, desc));
     return doc;
-}
-
-// Runs body in a child process, as another user when uid is given (the test
-// runs as root). Returns the child's exit code, or minus the signal that ended it.
-int InChild(const std::function<int()>& body, uid_t uid = 0, gid_t gid = 0, std::vector<gid_t> groups = {})
-{
-    std::cout.flush();
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        int code = 90;
-        if (uid != 0 &&
-            (::setgroups(groups.size(), groups.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0))
-            ::_exit(91);
-        try {
-            code = body();
-        } catch (...) {
-            code = 92;
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
 // 0 saved, 1 refused for space, 2 IoError whose text holds every expected part.
@@ -403,7 +383,18 @@ TEST_F(SaveTest, IdentityIsKeptWhereARenameWouldLoseIt)
             ::close(fd);
         }
         TVrkObj doc = Document(7, "b");
-        EXPECT_EQ(InChild([&] { return SaveReporting(doc, path); }, c.saver, c.saver, {kShared}), 0)
+        // The copy of a file whose folder takes no new files goes to the saver's own state folder.
+        const fs::path state = m_dir / (std::string("state-") + c.name);
+        fs::create_directories(state);
+        ::chown(state.c_str(), c.saver, c.saver);
+        ::chmod(state.c_str(), 0700);
+        EXPECT_EQ(InChild(
+                      [&] {
+                          ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+                          return SaveReporting(doc, path);
+                      },
+                      c.saver, c.saver, {kShared}),
+                  0)
             << c.name;
         struct stat after {};
         ::stat(path.c_str(), &after);
@@ -579,6 +570,322 @@ TEST_F(SaveTest, ChangesOnDiskAreNoticed)
     }
     TVrkObj fresh;
     EXPECT_FALSE(fresh.ChangedOnDisk(path));
+}
+
+int CountEndingWith(const std::vector<std::string>& names, const std::string& suffix)
+{
+    return static_cast<int>(
+        std::count_if(names.begin(), names.end(), [&](const std::string& n) { return n.ends_with(suffix); }));
+}
+
+// A save in place is killed in the middle of writing the new content, leaving
+// its kept copy; the file is then changed (or not) before the next open. The
+// copy is put back only over the torn file of its own write: a later save or
+// write is never undone, and the copy is offered as a file of its own instead.
+TEST_F(SaveTest, KeptCopyIsPutBackOnlyOverTheTearOfItsOwnWrite)
+{
+    const bool root = ::geteuid() == 0;
+    const TVrkObj oldDoc = Document(3, "old");
+    const TVrkObj newDoc = Document(40, "new");
+    const TVrkObj laterDoc = Document(6, "later");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path, const std::string& link)> change;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"savedByAnotherUser",
+         [&](const std::string& path, const std::string&) {
+             TVrkObj doc = laterDoc;
+             EXPECT_EQ(InChild([&] { return SaveReporting(doc, path); }, kOther, kOther, {kShared}), 0);
+         },
+         false},
+        {"savedThroughItsOtherName",
+         [&](const std::string&, const std::string& link) {
+             TVrkObj doc = laterDoc;
+             EXPECT_TRUE(doc.SaveToFile(link));
+         },
+         false},
+        {"writtenByAnotherProgram",
+         [&](const std::string& path, const std::string&) { WriteAll(path, "another program's notes\n"); },
+         false},
+        {"noChange", [](const std::string&, const std::string&) {}, true},
+    };
+    for (const Case& c : cases) {
+        const bool otherUser = std::string(c.name) == "savedByAnotherUser";
+        if (otherUser && !root) {
+            std::cout << "skipped " << c.name << ": another user's save can only be made as root\n";
+            continue;
+        }
+        // A group folder the other user shares; two names make the save write in place.
+        const fs::path dir = m_dir / c.name;
+        fs::create_directories(dir);
+        const std::string path = (dir / "doc.vx").string();
+        const std::string link = (dir / "link.vx").string();
+        TVrkObj first = oldDoc;
+        ASSERT_TRUE(first.SaveToFile(path));
+        fs::create_hard_link(path, link);
+        if (root) {
+            ::chown(dir.c_str(), 0, kShared);
+            ::chmod(dir.c_str(), 02775);
+            ::chown(path.c_str(), 0, kShared);
+            ::chmod(path.c_str(), 0664);
+        }
+        const std::string oldBytes = ReadAll(path);
+
+        const int ended = InChild([&] {
+            int calls = 0;
+            Services().WriteAll = [&](int fd, const void* data, std::size_t size) {
+                // The first write is the kept copy; the new content's first piece is cut short.
+                if (calls++ == 1) {
+                    [[maybe_unused]] const ssize_t part = ::write(fd, data, size / 2);
+                    ::raise(SIGKILL);
+                }
+                return ::write(fd, data, size) == static_cast<ssize_t>(size);
+            };
+            TVrkObj doc = newDoc;
+            return doc.SaveToFile(path) ? 0 : 1;
+        });
+        ASSERT_EQ(ended, -SIGKILL) << c.name;
+        ASSERT_EQ(CountEndingWith(Names(dir), ".vrk-old"), 1) << c.name;
+
+        c.change(path, link);
+        const std::string changed = ReadAll(path);
+        IsDocumentFile(path); // the next open judges the copy
+        const std::vector<KeptCopy> offered = KeptCopiesOf(path);
+        if (c.restored) {
+            EXPECT_EQ(ReadAll(path), oldBytes) << c.name;
+            EXPECT_TRUE(offered.empty()) << c.name;
+        } else {
+            EXPECT_EQ(ReadAll(path), changed) << c.name;
+            ASSERT_EQ(offered.size(), 1u) << c.name;
+            EXPECT_EQ(offered[0].Size, static_cast<std::int64_t>(oldBytes.size())) << c.name;
+            const std::string keptAs = (dir / "kept.vx").string();
+            SaveKeptCopyAs(offered[0], keptAs, keptAs);
+            EXPECT_EQ(ReadAll(keptAs), oldBytes) << c.name;
+            EXPECT_EQ(ReadAll(path), changed) << c.name;
+        }
+        EXPECT_EQ(ReadAll(link), ReadAll(path)) << c.name;
+        EXPECT_EQ(CountEndingWith(Names(dir), ".vrk-old"), 0) << c.name;
+    }
+}
+
+// A copy left by an earlier version holds the old bytes alone: nothing tells
+// what it is a copy of, so it is offered, never put back.
+TEST_F(SaveTest, CopyWithoutRecordIsOfferedNotPutBack)
+{
+    const std::string path = Path("doc.vx");
+    TVrkObj doc = Document(4, "now");
+    ASSERT_TRUE(doc.SaveToFile(path));
+    const std::string now = ReadAll(path);
+    const std::string older = Document(2, "older").FileBytes();
+    WriteAll(Path(".doc.vx.0123456789ab.vrk-old"), older);
+    IsDocumentFile(path);
+    EXPECT_EQ(ReadAll(path), now);
+    const std::vector<KeptCopy> offered = KeptCopiesOf(path);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].Size, static_cast<std::int64_t>(older.size()));
+    SaveKeptCopyAs(offered[0], Path("older.vx"), Path("older.vx"));
+    EXPECT_EQ(ReadAll(Path("older.vx")), older);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"doc.vx", "older.vx"}));
+}
+
+// A folder that takes no new files: the kept copy goes to the user's own state
+// folder. Killed before each step and in the middle of each write, the file is
+// whole old or whole new once the next open has judged the copy, and nothing
+// is left in either folder.
+TEST_F(SaveTest, KillAtEveryStepInAFolderThatTakesNoNewFiles)
+{
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? kOwner : 0; // 0: the test's own user
+    const fs::path dir = m_dir / "closed";
+    const fs::path state = m_dir / "state";
+    fs::create_directories(dir);
+    fs::create_directories(state);
+    const std::string path = (dir / "doc.vx").string();
+    TVrkObj first = Document(3, "old");
+    ASSERT_TRUE(first.SaveToFile(path));
+    const std::string oldBytes = ReadAll(path);
+    if (root) {
+        ::chown(path.c_str(), kOwner, kOwner);
+        ::chown(state.c_str(), kOwner, kOwner);
+    }
+    ::chmod(state.c_str(), 0700);
+    ::chmod(dir.c_str(), 0555);
+    const TVrkObj newDoc = Document(400, "new");
+    const std::string newBytes = newDoc.FileBytes();
+    auto asUser = [&](const std::function<int()>& body) {
+        return InChild(
+            [&] {
+                ::setenv("XDG_STATE_HOME", state.c_str(), 1);
+                return body();
+            },
+            user, user);
+    };
+    auto keptFiles = [&] {
+        std::error_code error;
+        std::size_t files = 0;
+        for ([[maybe_unused]] const auto& e : fs::directory_iterator(state / "vrk" / "kept", error))
+            ++files;
+        return files;
+    };
+
+    int kills = 0, wholeOld = 0, wholeNew = 0;
+    bool finished = false;
+    for (int at = 0; !finished; ++at) {
+        for (const bool midWrite : {false, true}) {
+            WriteAll(path, oldBytes);
+            const int ended = asUser([&] {
+                int calls = 0;
+                bool armed = false;
+                Services().Step = [&](FileStep) {
+                    const int call = calls++;
+                    if (call == at && !midWrite)
+                        ::raise(SIGKILL);
+                    armed = call == at;
+                    return 0;
+                };
+                Services().WriteAll = [&](int fd, const void* data, std::size_t size) {
+                    const std::size_t part = armed ? size / 2 : size;
+                    if (::write(fd, data, part) != static_cast<ssize_t>(part))
+                        return false;
+                    if (armed)
+                        ::raise(SIGKILL);
+                    return true;
+                };
+                TVrkObj doc = newDoc;
+                return SaveReporting(doc, path);
+            });
+            if (ended == 0) {
+                finished = finished || !midWrite; // a save that ran past its last step
+                continue;                         // or no write at this step
+            }
+            ASSERT_EQ(ended, -SIGKILL) << "step " << at;
+            ++kills;
+            ASSERT_EQ(asUser([&] {
+                          TVrkObj probe;
+                          probe.LoadFromFile(path);
+                          return 0;
+                      }),
+                      0)
+                << "step " << at << (midWrite ? " mid-write" : "");
+            const std::string after = ReadAll(path);
+            EXPECT_TRUE(after == oldBytes || after == newBytes) << "step " << at;
+            wholeOld += after == oldBytes;
+            wholeNew += after == newBytes;
+            EXPECT_EQ(Names(dir), std::vector<std::string>{"doc.vx"}) << "step " << at;
+            EXPECT_EQ(keptFiles(), 0u) << "step " << at << (midWrite ? " mid-write" : "");
+        }
+    }
+    EXPECT_EQ(ReadAll(path), newBytes); // the run that went past the last step saved it whole
+    EXPECT_GE(kills, 8);
+    std::cout << "kill-at-every-step folderTakesNoNewFiles: " << kills << " kills: " << wholeOld
+              << " whole old, " << wholeNew << " whole new\n";
+}
+
+// In a shared sticky folder a file another user made first (open to all) is
+// theirs: a document, a CSV and any other output refuse to write into it, even as root.
+TEST_F(SaveTest, AnotherUsersFileInAStickyFolderIsNeverWrittenInto)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a file of another user can only be planted as root";
+    const fs::path shared = m_dir / "sticky";
+    fs::create_directories(shared);
+    ::chmod(shared.c_str(), 01777);
+    const TVrkObj doc = Document(2, "mine");
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+    };
+    const Case cases[] = {
+        {"document.vx",
+         [&](const std::string& p) {
+             TVrkObj d = doc;
+             d.SaveToFile(p);
+         }},
+        {"entries.csv", [&](const std::string& p) { WriteEntriesCsv(doc, p, p); }},
+        {"report.pdf",
+         [&](const std::string& p) {
+             SafeWrite out(p, p);
+             out.Write("%PDF-1.4\n");
+             out.Commit();
+         }},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (shared / c.name).string();
+        WriteAll(path, "theirs");
+        ::chown(path.c_str(), kOther, kOther);
+        ::chmod(path.c_str(), 0666);
+        try {
+            c.write(path);
+            ADD_FAILURE() << c.name << " was written";
+        } catch (const IoError& e) {
+            const std::string text = e.what();
+            EXPECT_NE(text.find(path), std::string::npos) << text;
+            EXPECT_NE(text.find("ผู้ใช้อื่น"), std::string::npos) << text;
+        }
+        EXPECT_EQ(ReadAll(path), "theirs") << c.name;
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        EXPECT_EQ(st.st_uid, kOther) << c.name;
+    }
+    EXPECT_EQ(Names(shared), (std::vector<std::string>{"document.vx", "entries.csv", "report.pdf"}));
+}
+
+// Outside a sticky folder another user's file is written into only where the
+// folder's group shares it; otherwise it is replaced by a file of the saver's
+// (a descriptor the other user holds keeps the old content), or, when only a
+// write into it would do, refused.
+TEST_F(SaveTest, AnotherUsersFileIsWrittenIntoOnlyWhereTheGroupSharesIt)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "files of two users can only be made as root";
+    struct Case {
+        const char* name;
+        mode_t folderMode;
+        gid_t fileGroup;
+        bool secondLink;
+        int result;       // as SaveReporting
+        uid_t ownerAfter; // of the saved file
+    };
+    const Case cases[] = {
+        {"openFolder", 0777, kOther, false, 0, kOwner},
+        {"openFolderSecondLink", 0777, kOther, true, 2, kOther},
+        {"groupFolder", 0775, kShared, false, 0, kOther},
+    };
+    for (const Case& c : cases) {
+        const fs::path dir = m_dir / c.name;
+        fs::create_directories(dir);
+        ::chown(dir.c_str(), 0, kShared);
+        ::chmod(dir.c_str(), c.folderMode);
+        const std::string path = (dir / "theirs.vx").string();
+        TVrkObj theirs = Document(1, "theirs");
+        ASSERT_TRUE(theirs.SaveToFile(path));
+        const std::string before = ReadAll(path);
+        ::chown(path.c_str(), kOther, c.fileGroup);
+        ::chmod(path.c_str(), 0666);
+        if (c.secondLink)
+            fs::create_hard_link(path, dir / "link.vx");
+        const int held = ::open(path.c_str(), O_RDONLY); // the other user's descriptor
+        TVrkObj doc = Document(5, "mine");
+        EXPECT_EQ(InChild(
+                      [&] {
+                          return SaveReporting(doc, path, {path, "ผู้ใช้อื่น"});
+                      },
+                      kOwner, kOwner, {kShared}),
+                  c.result)
+            << c.name;
+        struct stat st {};
+        ::stat(path.c_str(), &st);
+        EXPECT_EQ(st.st_uid, c.ownerAfter) << c.name;
+        EXPECT_EQ(st.st_mode & 0777, 0666u) << c.name;
+        std::string seen(before.size() + 1, '\0');
+        seen.resize(static_cast<std::size_t>(::pread(held, seen.data(), seen.size(), 0)));
+        const bool writtenInto = c.ownerAfter == kOther && c.result == 0;
+        EXPECT_EQ(seen == before, !writtenInto) << c.name;
+        EXPECT_EQ(ReadAll(path) == before, c.result != 0) << c.name;
+        ::close(held);
+    }
 }
 
 } // namespace
