@@ -7,6 +7,7 @@
 #include "support/ModalDriver.h"
 
 #include "print/PrintConfirmation.h"
+#include "print/ReportCommands.h"
 #include "print/ReportPage.h"
 
 #include <QFile>
@@ -359,7 +360,7 @@ TEST_F(PreviewTest, OpensMaximisedModalWindowAndFreesItOnClose)
 TEST_F(PreviewTest, PageButtonsStayWithinTheReport)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc, *frmMain));
     preview.FormActivate();
     ASSERT_EQ(preview.PageTotal, 3);
     const std::array<std::string, 6> totals = child->Doc.TotalsText();
@@ -396,7 +397,7 @@ TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
     child->Doc.SetHeaderRight("RIGHT");
     child->Doc.SetPrintPageNo(true);
     frmMain->CalcLayout();
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc, *frmMain));
     preview.FormActivate();
     preview.spbNextClick();
     preview.spbBackClick();
@@ -417,7 +418,7 @@ TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
 TEST_F(PreviewTest, NegativeAmountIsRedAndLaterTextBlack)
 {
     TfrmChild* child = DocumentWithNegativeReceipt();
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc, *frmMain));
     preview.FormActivate();
     ASSERT_EQ(preview.PageTotal, 1);
 
@@ -448,7 +449,7 @@ TEST_F(PreviewTest, NegativeAmountIsRedAndLaterTextBlack)
 TEST_F(PreviewTest, SheetPixels)
 {
     TfrmChild* child = DocumentWithNegativeReceipt();
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc, *frmMain));
     preview.FormActivate();
     QImage image(preview.pbx->size(), QImage::Format_RGB32);
     image.fill(Qt::green);
@@ -480,7 +481,7 @@ TEST_F(PreviewTest, SheetPixels)
 TEST_F(PreviewTest, FontChangeOnPageThreeShowsPageOneOfTheNewCount)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc, *frmMain));
     preview.FormActivate();
     preview.spbNextClick();
     preview.spbNextClick();
@@ -512,7 +513,7 @@ TEST_F(PreviewTest, FontChangeOnPageThreeShowsPageOneOfTheNewCount)
 TEST_F(PreviewTest, FontTooLargeLeavesTheSheet)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc, *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc, *frmMain));
     preview.FormActivate();
     preview.spbNextClick();
     const ReportFont before = frmMain->CurrentReportFont();
