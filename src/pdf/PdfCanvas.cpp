@@ -342,7 +342,7 @@ void PdfCanvas::WriteFonts()
         m_file.WriteObject(type0, "/Type/Font/Subtype/Type0/BaseFont" + name +
                                       "/Encoding/Identity-H/DescendantFonts[" + std::to_string(cidFont) +
                                       " 0 R]/ToUnicode " + std::to_string(toUnicode) + " 0 R");
-        m_file.AddFont("F" + std::to_string(i), type0);
+        m_file.AddFont(std::string(1, 'F').append(std::to_string(i)), type0);
     }
 }
 

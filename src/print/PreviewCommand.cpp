@@ -1,13 +1,12 @@
 // The preview command.
 #include "model/Book.h"
+#include "platform/FontFaces.h"
 #include "platform/UiServices.h"
 #include "print/DailyReport.h"
 #include "print/Preview.h"
-#include "print/PrintConfirmation.h"
 #include "print/ReportCommands.h"
 #include "print/ReportHost.h"
 
-#include <QLabel>
 #include <QPageLayout>
 
 #include <memory>
@@ -23,13 +22,7 @@ class DailyPreview final : public PreviewSource {
 
     const PagedReport& Report() const override { return m_report; }
 
-    void Print(QWidget*) override
-    {
-        frmPrint->lblFile->setText(QString::fromStdString(m_doc.FileName()));
-        if (frmPrint->exec() != QDialog::Accepted)
-            return;
-        m_host.PrintReport();
-    }
+    void Print(QWidget*) override { ConfirmAndPrint(m_host, m_doc); }
 
     bool HasFontButton() const override { return true; }
 
@@ -44,12 +37,13 @@ class DailyPreview final : public PreviewSource {
     }
 
   private:
-    // The preview draws on the screen only; the printer's font and sheet
-    // are the host's business when it prints.
+    // The host's layout in its report font. The preview draws on the screen
+    // only: the host prints on its own printer's sheet (PrintReport).
     DailyReport Made() const
     {
-        return DailyReport(m_doc, ReportJob{m_host.CurrentLayout(), m_host.CurrentReportFont()},
-                           QPageLayout(), m_host.CurrentReportFont());
+        const ReportFont font = m_host.CurrentReportFont();
+        const ReportFont onPaper{PrinterFontOf(StandInFont(font.Font), ScreenPpi()), font.Color};
+        return DailyReport(m_doc, ReportJob{m_host.CurrentLayout(), onPaper}, QPageLayout(), font);
     }
 
     const TVrkObj& m_doc;

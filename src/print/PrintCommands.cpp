@@ -1,4 +1,5 @@
-// Printing the report of a document, and printer setup.
+// The print command of every report, printing a document's report, and
+// printer setup.
 #include "docwin/DocumentWindow.h"
 #include "model/FileAccess.h"
 #include "platform/Printer.h"

@@ -110,7 +110,7 @@ bool WritePdfFile(QPrinter& printer, const PagedReport& report)
         SafeWrite target(Native(path), path.toStdString());
         SafeWriteSink sink(target);
         if (WritePagedPdf(printer, report, sink)) {
-            target.Commit();
+            sink.Commit();
             return true;
         }
     }

@@ -6,6 +6,7 @@
 #include "support/ChildProgram.h"
 #include "support/ModalDriver.h"
 
+#include "model/FileAccess.h"
 #include "pdf/ByteSink.h"
 #include "platform/Printer.h"
 #include "print/PagedReport.h"
@@ -22,7 +23,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <sys/resource.h>
@@ -155,6 +158,30 @@ TEST_F(PagedReportTest, PreviewTurnsPagesAndPrintsThroughTheOnePrintCommand)
     EXPECT_EQ(Info(pdf, "Page size:"), QStringLiteral("842 x 595 pts (A4)"));
     EXPECT_EQ(PdfPages(pdf), ExpectedPages());
     EXPECT_TRUE(NoPrinterInstalled(frmMain->Printer()));
+}
+
+// A file the user named that cannot be written is told by its name and its
+// cause; a printer set to print into such a file drops the job, as a printer
+// that fails does.
+TEST_F(PagedReportTest, UnwritableFileIsToldOnlyWhenTheUserNamedIt)
+{
+    const QString unwritable = TempPath(QStringLiteral("no-such-folder/report.pdf"));
+    m_ui.QueuePdfName(unwritable);
+    try {
+        PrintPaged(frmMain->Printer(), *m_report, TempPath("offered.pdf"), frmMain);
+        ADD_FAILURE() << "printed into a missing folder";
+    } catch (const IoError& e) {
+        EXPECT_EQ(e.Path(), unwritable.toStdString());
+        EXPECT_NE(std::string(e.what()).find(std::strerror(ENOENT)), std::string::npos) << e.what();
+    }
+    EXPECT_TRUE(NoPrinterInstalled(frmMain->Printer()));
+
+    QPrinter toFile(QPrinter::HighResolution);
+    toFile.setOutputFormat(QPrinter::PdfFormat);
+    toFile.setOutputFileName(unwritable);
+    ASSERT_FALSE(NoPrinterInstalled(toFile));
+    EXPECT_FALSE(PrintPaged(toFile, *m_report, TempPath("offered.pdf"), frmMain));
+    EXPECT_FALSE(QFile::exists(unwritable));
 }
 
 // A printer that prints into a file: ours in colour, Qt's writer in grey,
