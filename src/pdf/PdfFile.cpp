@@ -122,6 +122,8 @@ void PdfFile::WritePages()
             m_queue.pop_front();
             m_changed.notify_all();
         }
+        if (m_failed)
+            continue; // the file is lost: only drain the queue
         try {
             const std::string packed = Compressed(content.data(), content.size());
             BeginObject(ContentObject(k));
@@ -129,7 +131,8 @@ void PdfFile::WritePages()
             Write(packed);
             Write("\nendstream\nendobj\n");
             BeginObject(ContentObject(k) + 1);
-            Write("<</Type/Page/Parent 2 0 R/Resources 3 0 R/MediaBox" + m_mediaBox + "/Contents " +
+            Write("<</Type/Page/Parent " + std::to_string(kPages) + " 0 R/Resources " +
+                  std::to_string(kResources) + " 0 R/MediaBox" + m_mediaBox + "/Contents " +
                   std::to_string(ContentObject(k)) + " 0 R>>\nendobj\n");
         } catch (...) {
             if (!m_failed) {
@@ -191,7 +194,7 @@ void PdfFile::Finish()
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
     WriteObject(kInfo, "/Title" + PdfText(m_title) + "/Producer" + PdfText(m_producer) +
                            "/CreationDate(D:" + created + "Z)");
-    WriteObject(kCatalogue, "/Type/Catalog/Pages 2 0 R");
+    WriteObject(kCatalogue, "/Type/Catalog/Pages " + std::to_string(kPages) + " 0 R");
     const long long xref = m_offset;
     Write("xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n");
     char entry[24];
@@ -202,8 +205,8 @@ void PdfFile::Finish()
             std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", m_offsets[n]);
         Write(entry, 20);
     }
-    Write("trailer\n<</Size " + std::to_string(m_offsets.size()) + "/Root 1 0 R/Info " +
-          std::to_string(kInfo) + " 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+    Write("trailer\n<</Size " + std::to_string(m_offsets.size()) + "/Root " + std::to_string(kCatalogue) +
+          " 0 R/Info " + std::to_string(kInfo) + " 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
     RethrowFailure();
 }
 

@@ -107,7 +107,12 @@ void TfrmPreview::BuildToolBar()
     connect(spbFont, &QToolButton::clicked, this, &TfrmPreview::spbFontClick);
     connect(spbPrint, &QToolButton::clicked, this, &TfrmPreview::spbPrintClick);
     connect(spbClose, &QToolButton::clicked, this, &TfrmPreview::spbCloseClick);
-    spbFont->setVisible(m_source->HasFontButton());
+    if (!m_source->HasFontButton()) {
+        // No gap where the font button would be.
+        spbFont->hide();
+        spbPrint->move(60, 4);
+        spbClose->move(92, 4);
+    }
 }
 
 void TfrmPreview::BuildScrollBox()
