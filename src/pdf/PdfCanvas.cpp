@@ -70,6 +70,20 @@ void AppendGlyph(std::string& out, std::uint32_t glyph)
     }
 }
 
+// The marked-content span that gives a reader text as its characters: UTF-16BE
+// with its byte-order mark, as a hex string.
+std::string ActualTextSpan(QStringView text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "/Span<</ActualText<FEFF";
+    out.reserve(out.size() + 4 * std::size_t(text.size()) + 8);
+    for (const QChar c : text)
+        for (const int shift : {12, 8, 4, 0})
+            out += kHex[c.unicode() >> shift & 0xF];
+    out += ">>>BDC\n";
+    return out;
+}
+
 void AppendColour(std::string& out, const QColor& colour)
 {
     for (const double part : {colour.redF(), colour.greenF(), colour.blueF()}) {
@@ -105,7 +119,8 @@ int PdfCanvas::FontIndex(const QRawFont& raw)
     auto font = std::make_unique<PdfFont>(raw);
     if (madeBold || madeSlanted || !font->Embeddable())
         throw PdfFontUnsupported{};
-    m_fonts.push_back({std::move(font), raw.pixelSize(), 0});
+    const QList<quint32> space = raw.glyphIndexesForString(QStringLiteral(" "));
+    m_fonts.push_back({std::move(font), raw.pixelSize(), 0, space.isEmpty() ? 0 : space.front()});
     return static_cast<int>(m_fonts.size() - 1);
 }
 
@@ -173,6 +188,24 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
         return shaped;
     std::stable_sort(clusters.begin(), clusters.end(),
                      [](const Cluster& a, const Cluster& b) { return a.X < b.X; });
+    // The spaces that pad a text in its cell are left out, so that a reader
+    // sees the gap between two cells as the end of a word; the span gives
+    // back the text between them.
+    const auto isSpace = [&](const Cluster& c) {
+        const Glyph& g = glyphs[c.Begin];
+        return c.End == c.Begin + 1 && g.Id == m_fonts[static_cast<std::size_t>(g.Font)].Space;
+    };
+    qsizetype first = 0, last = text.size();
+    std::size_t from = 0, to = clusters.size();
+    while (first < last && text[first] == QLatin1Char(' ') && from < to && isSpace(clusters[from]))
+        ++first, ++from;
+    while (last > first && text[last - 1] == QLatin1Char(' ') && to > from && isSpace(clusters[to - 1]))
+        --last, --to;
+    if (from == to)
+        return shaped;
+    clusters =
+        std::vector<Cluster>(clusters.begin() + std::ptrdiff_t(from), clusters.begin() + std::ptrdiff_t(to));
+    shaped.Span = ActualTextSpan(QStringView(text).sliced(first, last - first));
 
     const auto stretchOf = [this](int f) { return m_fonts[static_cast<std::size_t>(f)].Scale(); };
     shaped.Stretch = stretchOf(glyphs[clusters.front().Begin].Font);
@@ -290,8 +323,9 @@ void PdfCanvas::DrawText(const QRect& r, int alignment, const QString& text)
     m_page += ' ';
     AppendNumber(m_page, condensed ? 0.0 : place.Origin.y());
     m_page += " Tm\n";
+    m_page += shaped.Span;
     m_page += shaped.Ops;
-    m_page += "ET\n";
+    m_page += "EMC\nET\n";
     if (condensed) {
         m_page += "Q\n";
         m_pageFont = fontBefore; // the text state went with the matrix
