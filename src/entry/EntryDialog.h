@@ -93,6 +93,8 @@ class TfrmVrkWork final : public QDialog {
 
     // OK, step by step.
     TEntryRec BuildEntry() const;
+    // Whether entry holds exactly what the showing loaded.
+    bool IsLoadedEntry(const TEntryRec& entry) const;
     bool StoreEntry(TfrmChild& child, TEntryKind kind, int operation, const TEntryRec& entry);
     void DeleteEntry(TfrmChild& child, TEntryKind kind);
 
@@ -105,6 +107,8 @@ class TfrmVrkWork final : public QDialog {
     };
     std::optional<LoadedText> m_loadedBill;
     std::optional<LoadedText> m_loadedDesc;
+    // The entry an edit or delete showing loaded, as stored.
+    std::optional<TEntryRec> m_loadedEntry;
 };
 
 extern TfrmVrkWork* frmVrkWork;
