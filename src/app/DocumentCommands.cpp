@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "docwin/DocumentMessages.h"
 #include "docwin/DocumentWindow.h"
+#include "docwin/FileLockGuard.h"
 #include "model/CsvExport.h"
 #include "model/FileAccess.h"
 #include "platform/Guard.h"
@@ -40,11 +41,17 @@ bool OpenChecked(TfrmMain& main, const QString& path)
         Ui().PlainMessage(NotADocumentMessage(path));
         return false;
     }
+    // Another copy of the program may have the file open: ask before reading it.
+    std::optional<OpenLock> lock = LockForOpening(path);
+    if (!lock)
+        return false;
+    const bool readOnly = lock->ReadOnly;
     TfrmChild* child = nullptr;
     try {
         child = new TfrmChild(&main);
+        AttachLock(*child, std::move(*lock));
         main.AddChild(child);
-        child->setWindowTitle(path);
+        child->setWindowTitle(readOnly ? path + QStringLiteral(" (อ่านอย่างเดียว)") : path);
         child->LoadDocument(path);
     } catch (const std::bad_alloc&) {
         if (child)

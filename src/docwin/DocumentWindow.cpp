@@ -3,6 +3,7 @@
 #include "docwin/DiskChange.h"
 #include "docwin/DocumentChanges.h"
 #include "docwin/DocumentMessages.h"
+#include "docwin/FileLockGuard.h"
 #include "docwin/TotalsStrip.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
@@ -100,6 +101,7 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
             DrawCell(kind, painter, col, row, rect);
         };
         grid->OnSelectCell = [this, kind](int col, int row) { return SelectCell(kind, col, row); };
+        grid->OnCellText = [this, kind](int col, int row) { return CellText(kind, col, row); };
         grid->installEventFilter(this);
         SetColumnWidths(grid);
     }
@@ -121,8 +123,8 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     add("Edit1", "แ&ก้ไข ...");
     add("Delete1", "&ลบ ...");
     Command1->addSeparator();
-    add("Option1", "กำหนดหัวกระดาษ");
-    add("vatSummaryAction", "สรุปภาษีมูลค่าเพิ่ม");
+    add("Option1", "กำหนด&หัวกระดาษ");
+    add("vatSummaryAction", "&สรุปภาษีมูลค่าเพิ่ม");
 
     m_undo = new QUndoStack(this);
     connect(m_undo, &QUndoStack::indexChanged, this, [this] {
@@ -333,6 +335,8 @@ void TfrmChild::ScrollLastRowIntoView(TDrawGrid& grid)
 
 bool TfrmChild::SaveInto(const QString& path)
 {
+    if (!MaySaveInto(*this, QString::fromStdString(Doc.FileName()), path))
+        return false;
     if (!AllowOverwriteOfChangedFile(Doc, path))
         return false;
     if (Doc.SaveToFile(path.toStdString())) {
@@ -346,8 +350,10 @@ bool TfrmChild::SaveInto(const QString& path)
 
 bool TfrmChild::SaveTo(const QString& path)
 {
+    const QString previous = QString::fromStdString(Doc.FileName());
     if (!SaveInto(path))
         return false;
+    LockAfterSaveAs(*this, previous, path);
     setWindowTitle(path);
     return true;
 }

@@ -1,8 +1,11 @@
 #include "docwin/TotalsStrip.h"
 
+#include "docwin/TotalsStripAccessible.h"
+
 #include "platform/DrawGrid.h"
 #include "platform/TextFit.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -20,6 +23,7 @@ TTotalsStrip::TTotalsStrip(QWidget* parent) : QWidget(parent)
 {
     setObjectName("Totals");
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    InstallTotalsStripAccessibility();
 }
 
 void TTotalsStrip::Show(const TVrkObj& doc, TEntryKind kind, TDrawGrid* grid)
@@ -42,6 +46,10 @@ void TTotalsStrip::Show(const TVrkObj& doc, TEntryKind kind, TDrawGrid* grid)
         updateGeometry();
     }
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 bool TTotalsStrip::eventFilter(QObject* watched, QEvent* event)

@@ -245,7 +245,7 @@ TEST_F(DocumentCommandsTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
     EXPECT_EQ(m_ui.Last().Caption, "VRK - shared.vx");
     EXPECT_NE(m_ui.Last().Text.indexOf(path), -1) << m_ui.Last().Text.toStdString();
     EXPECT_NE(m_ui.Last().Text.indexOf("บันทึกทับหรือไม่"), -1);
-    EXPECT_EQ(m_ui.Last().Buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(m_ui.Last().Buttons, MsgButtons::YesNoCancelNoDefault);
     EXPECT_EQ(GetFileSize(path.toStdString()), 176 + 6 * 76);
     EXPECT_TRUE(child->Doc.Modified());
 

@@ -81,6 +81,10 @@ TEST_F(KeysTest, WindowKeysCreateSwitchAndClose)
     QApplication::processEvents();
     EXPECT_EQ(frmMain->Children().size(), 1);
     EXPECT_NE(frmMain->ActiveChild(), second);
+    // Ctrl+W does the same, for desktops that take Ctrl+F4 for themselves.
+    Press(Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(frmMain->Children().size(), 0);
 }
 
 TEST_F(KeysTest, PrintAndGuideKeysShowTheirWindows)
