@@ -88,6 +88,8 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent) : QWidget(parent), m_h
     };
     tabRcp = makeTab("tabRcp", "    รายรับ    ", dgdRcp, "dgdRcp");
     tabPmt = makeTab("tabPmt", "    รายจ่าย    ", dgdPmt, "dgdPmt");
+    dgdRcp->setAccessibleName(QStringLiteral("รายรับ"));
+    dgdPmt->setAccessibleName(QStringLiteral("รายจ่าย"));
 
     for (TEntryKind kind : {ekRcp, ekPmt}) {
         TDrawGrid* grid = Grid(kind);

@@ -148,6 +148,7 @@ void TfrmVrkWork::CreateControls()
     // completes what is typed on its own.
     cbbDesc->setCompleter(nullptr);
     AddLabel(this, "รายการ", 156, 62, 100, cbbDesc);
+    cbbDesc->lineEdit()->setAccessibleName(cbbDesc->accessibleName());
 
     cedtAmo = AddCurrencyEdit(this, "cedtAmo", {156, 128, 121, 22});
     AddLabel(this, "จำนวนเงิน", 156, 110, 121, cedtAmo);
