@@ -8,6 +8,7 @@
 #include "model/CsvExport.h"
 #include "model/FileAccess.h"
 #include "platform/Guard.h"
+#include "platform/StatusMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -135,8 +136,10 @@ void ExportDocumentCsv(TfrmChild* child, QWidget* owner)
             Ui().Beep();
             return;
         }
-        if (const std::optional<QString> chosen = Ui().SaveCsvFileName(owner, CsvNameFor(*child)))
+        if (const std::optional<QString> chosen = Ui().SaveCsvFileName(owner, CsvNameFor(*child))) {
             WriteEntriesCsv(child->Doc, chosen->toStdString(), chosen->toStdString());
+            ShowFileWritten(owner, *chosen);
+        }
     });
 }
 

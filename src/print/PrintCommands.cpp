@@ -1,6 +1,7 @@
 // Printing the report of a document, and printer setup.
 #include "docwin/DocumentWindow.h"
 #include "platform/Printer.h"
+#include "platform/StatusMessage.h"
 #include "print/PrintConfirmation.h"
 #include "print/ReportCommands.h"
 #include "print/ReportHost.h"
@@ -47,7 +48,10 @@ void PrintReportOf(QPrinter& printer, const TfrmChild& child, const ReportJob& j
             return;
         printer.setOutputFileName(*chosen);
     }
-    PrintReportPages(printer, child.Doc, job);
+    // A report printed into a file (a PDF without a printer, or a file the
+    // printer setup chose) is named in the status bar once written.
+    if (PrintReportPages(printer, child.Doc, job) && !printer.outputFileName().isEmpty())
+        ShowFileWritten(owner, printer.outputFileName());
     if (intoPdf)
         printer.setOutputFileName(QString());
 }

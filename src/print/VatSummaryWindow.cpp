@@ -5,6 +5,7 @@
 #include "model/Book.h"
 #include "model/VatSummaryCsv.h"
 #include "platform/Printer.h"
+#include "platform/StatusMessage.h"
 #include "print/ReportJob.h"
 #include "print/VatSummaryJob.h"
 
@@ -186,6 +187,8 @@ void VatSummaryWindow::Print()
         Ui().PlainMessage(kFontTooLargeMessage);
     else if (!PrintVatSummaryPages(m_printer, m_doc, m_summary, job))
         Ui().PlainMessage(QStringLiteral("พิมพ์สรุปภาษีมูลค่าเพิ่มไม่สำเร็จ"));
+    else if (!m_printer.outputFileName().isEmpty())
+        ShowFileWritten(parentWidget(), m_printer.outputFileName());
     if (intoPdf)
         m_printer.setOutputFileName(QString());
 }

@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 
 #include "model/FileAccess.h"
+#include "platform/StatusMessage.h"
 
 #include <cerrno>
 #include <cstring>
@@ -292,6 +293,7 @@ TEST_F(DocumentCommandsTest, ExportCsvWritesTheEntriesUnderTheChosenName)
     EXPECT_EQ(m_ui.Calls()[0].Kind, FakeUi::CallKind::CsvDialog);
     EXPECT_EQ(m_ui.Calls()[0].Text, TempPath("month.csv"));
     EXPECT_FALSE(QFile::exists(TempPath("month.csv")));
+    EXPECT_EQ(StatusMessageText(frmMain), "");
 
     const QString out = TempPath("export.csv");
     m_ui.QueueCsvName(out);
@@ -304,6 +306,7 @@ TEST_F(DocumentCommandsTest, ExportCsvWritesTheEntriesUnderTheChosenName)
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("รายรับ,1,")));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("รายจ่าย,1,")));
     EXPECT_FALSE(child->Doc.Modified());
+    EXPECT_EQ(StatusMessageText(frmMain), "เขียนแฟ้ม export.csv เรียบร้อยแล้ว");
 }
 
 // A folder that is not there is the cause the user reads, not the free
