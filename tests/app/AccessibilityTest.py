@@ -182,6 +182,12 @@ def main():
                    for i in range(strip.childCount)]
         check(figures == RECEIPT_TOTALS, f"totals {figures}")
 
+        buttons = [n for n in walk(app) if n.getRoleName() == "push button"]
+        check(len(buttons) >= 16 and all(n.name for n in buttons),
+              f"every button named: {[n.name for n in buttons]}")
+        frame = app.getChildAtIndex(0)
+        check(frame.name.startswith("VRK"), f"main window named by its title: {frame.name!r}")
+
         print("-- document window, as read over AT-SPI --")
         show_tree(app)
 
