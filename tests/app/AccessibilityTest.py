@@ -176,7 +176,6 @@ def main():
             check(row_headers == numbers, f"{name} row headers {row_headers}")
             first = table.queryTable().getAccessibleAt(0, 0)
             check(first.getState().contains(pyatspi.STATE_SELECTED), f"{name} current cell selected")
-
         strip = poll(lambda: next((n for n in walk(app) if n.name == "รวม"), None), "the totals strip")
         figures = [(strip.getChildAtIndex(i).name, strip.getChildAtIndex(i).description)
                    for i in range(strip.childCount)]
