@@ -170,11 +170,17 @@ void TSpinEdit::focusOutEvent(QFocusEvent* event)
         m_keepWhole = false;
         m_clickGaveFocus = false;
     }
+    const QString shown = text();
     bool number = false;
-    const int typed = text().toInt(&number);
+    const int typed = shown.toInt(&number);
     QSpinBox::focusOutEvent(event);
-    if (!leaving)
-        return; // a popup or another window over this one: still editing
+    if (!leaving) {
+        // A popup or another window over this one: still editing, and the
+        // spin box's own clamping must not change what is being typed.
+        if (text() != shown)
+            lineEdit()->setText(shown);
+        return;
+    }
     if (!number || typed < minimum() || typed > maximum()) {
         Ui().Beep();
         SetValue(m_before);

@@ -101,6 +101,22 @@ INSTANTIATE_TEST_SUITE_P(
                     LeaveCase{"YearCutAtFourDigits", 1990, 9999, 4, 2560, "25691", "2569", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Another window coming to the front is no leaving: what is being typed stays
+// as typed, and is refused only when the field is really left.
+TEST_F(SpinEditWindow, AnotherWindowInBetweenKeepsTheTypingAsItIs)
+{
+    Configure(1, 31, 2);
+    m_field->SetValue(5);
+    Type("0");
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(m_field, &away);
+    EXPECT_EQ(m_field->text(), "0");
+    EXPECT_EQ(m_ui.BeepCount(), 0);
+    Leave();
+    EXPECT_EQ(m_field->text(), "5");
+    EXPECT_EQ(m_ui.BeepCount(), 1);
+}
+
 TEST_F(SpinEditWindow, TakesAYearDigitByDigit)
 {
     Configure(1990, 9999, 4);
