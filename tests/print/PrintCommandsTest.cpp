@@ -1,5 +1,7 @@
 // Print and printer setup, checked on real PDF output read back with poppler.
 #include "support/AppFixture.h"
+
+#include "platform/StatusMessage.h"
 #include "support/ModalDriver.h"
 
 #include "platform/FontFaces.h"
@@ -233,6 +235,7 @@ TEST_F(PrintTest, WithoutAPrinterPrintsIntoAPdfFileTheUserNames)
     EXPECT_NEAR(sizes[0].height(), 595, 1);
     EXPECT_TRUE(PdfPageTexts(chosen)[0].contains("ขาย"));
     EXPECT_TRUE(NoPrinterInstalled(frmMain->Printer()));
+    EXPECT_EQ(StatusMessageText(frmMain), "เขียนแฟ้ม chosen.pdf เรียบร้อยแล้ว");
 
     // Cancelled: nothing printed, nothing said.
     m_ui.ClearCalls();
