@@ -57,6 +57,12 @@ bool OpenChecked(TfrmMain& main, const QString& path)
             child->CloseWithoutQuestion();
         throw;
     }
+    if (const QStringList& problems = child->Doc().TaxProblems(); !problems.isEmpty())
+        Ui().MessageBox(QStringLiteral("รายละเอียดภาษี"),
+                        QStringLiteral("เปิดแฟ้ม %1 แล้ว แต่รายละเอียดภาษีบางส่วนใช้ไม่ได้:\r\r").arg(path) +
+                            problems.join(QStringLiteral("\r")) +
+                            QStringLiteral("\r\rแฟ้มรายละเอียดภาษีเดิมยังอยู่ครบ จนกว่าจะบันทึกแฟ้มนี้"),
+                        MsgIcon::Warning, MsgButtons::Ok);
     return true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vrk {
@@ -13,11 +14,13 @@ namespace vrk {
 std::string RecoveryFolder();
 
 // Writes the document as it is now, with its file name and the stamp of its
-// file, to path (replaced whole, never torn). Throws IoError.
-void WriteRecoveryFile(const std::string& path, const TVrkObj& doc);
+// file, to path (replaced whole, never torn), and its tax details as a side
+// file's text when it has any. Throws IoError.
+void WriteRecoveryFile(const std::string& path, const TVrkObj& doc, std::string_view taxText = {});
 // Reads a recovery file into doc: the entries as a changed document of the
-// original file name. Throws IoError.
-void ReadRecoveryFile(const std::string& path, TVrkObj& doc);
+// original file name; the tax details' text into taxText (empty when none).
+// Throws IoError.
+void ReadRecoveryFile(const std::string& path, TVrkObj& doc, std::string* taxText = nullptr);
 
 // The recovery files of one running program. A lock held for the program's
 // life tells other copies that its files are not left over from a killed one.
