@@ -134,7 +134,8 @@ void ExportDocumentCsv(TfrmChild* child, QWidget* owner)
             return;
         }
         if (const std::optional<QString> chosen = Ui().SaveCsvFileName(owner, CsvNameFor(child->Doc())))
-            WriteEntriesCsv(child->Doc().Book(), chosen->toStdString(), chosen->toStdString());
+            WriteEntriesCsv(child->Doc().Book(), chosen->toStdString(), chosen->toStdString(),
+                            &child->Doc().Tax());
     });
 }
 

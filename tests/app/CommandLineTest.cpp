@@ -305,7 +305,8 @@ for i, row in enumerate(rows):
             expected << f;
         expected << QString();
     };
-    row({"บัญชี", "ลำดับ", "วันที่", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี (%)", "ภาษี", "รวมเงิน", "ประเภท"});
+    row({"บัญชี", "ลำดับ", "วันที่", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี (%)", "ภาษี", "รวมเงิน", "ประเภท", "คู่ค้า",
+         "เลขประจำตัวผู้เสียภาษี", "สาขา", "เลขที่ใบกำกับภาษี", "ประเภทการขาย", "เดือนที่ขอเครดิต", "เครดิตภาษีซื้อ"});
     for (TEntryKind kind : {ekRcp, ekPmt}) {
         for (int n = 1; n <= doc.Count(kind); ++n) {
             QString desc = QString::fromStdString(doc.GetDesc(kind, n));
@@ -319,7 +320,7 @@ for i, row in enumerate(rows):
                  QString::fromStdString(PlainAmount(doc.GetRate(kind, n))),
                  QString::fromStdString(PlainAmount(doc.GetVat(kind, n))),
                  QString::fromStdString(PlainAmount(doc.GetTotal(kind, n))),
-                 doc.GetVatIncluded(kind, n) ? "รวม" : "แยก"});
+                 doc.GetVatIncluded(kind, n) ? "รวม" : "แยก", "", "", "", "", "", "", ""});
         }
     }
     // Python escapes every non-ASCII character; decode its escapes back.
