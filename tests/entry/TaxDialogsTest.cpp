@@ -1,0 +1,150 @@
+// The tax invoice details and shop dialogs, driven through their real widgets
+// from the Command menu, the tool bar and Ctrl+T in a grid.
+#include "EntryTestSupport.h"
+
+#include "entry/ShopDialog.h"
+#include "entry/TaxDetailsDialog.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QUndoStack>
+
+namespace vrk {
+namespace {
+
+using testing_support::EntryFixture;
+using testing_support::SampleEntry;
+
+class TaxDialogs : public EntryFixture {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_config.isValid());
+        m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        EntryFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        EntryFixture::TearDown();
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+
+    // Runs act on the next modal dialog of type D, opened by open().
+    template <class D>
+    static bool InTaxDialog(const std::function<void()>& open, const std::function<void(D&)>& act)
+    {
+        ModalDriver driver(
+            [&act](QWidget* modal) {
+                auto* dialog = qobject_cast<D*>(modal);
+                if (!dialog) {
+                    ADD_FAILURE() << "another modal window showed: " << modal->metaObject()->className();
+                    modal->close();
+                    return;
+                }
+                act(*dialog);
+            },
+            10000);
+        open();
+        return driver.Ran();
+    }
+    template <class T> static T* Field(QWidget& dialog, const char* name)
+    {
+        auto* field = dialog.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(field, nullptr) << name;
+        return field;
+    }
+    static void Set(QWidget& dialog, const char* name, const QString& text)
+    {
+        QLineEdit* field = Field<QLineEdit>(dialog, name);
+        field->selectAll();
+        TypeInto(field, text);
+    }
+
+    QTemporaryDir m_config;
+    QByteArray m_oldConfig;
+};
+
+TEST_F(TaxDialogs, PaymentDetailsAreCheckedThenKeptAndUndone)
+{
+    TfrmChild* child = DocumentWith({SampleEntry(1, "r")}, {SampleEntry(2, "p")});
+    ShowTab(child, ekPmt);
+    child->Grid(ekPmt)->setFocus();
+    std::vector<QString> refusals;
+    bool stayedOpen = true;
+    const bool shown = InTaxDialog<TaxDetailsDialog>(
+        [&] { QTest::keyClick(child->Grid(ekPmt), Qt::Key_T, Qt::ControlModifier); },
+        [&](TaxDetailsDialog& dialog) {
+            Set(dialog, "partyName", "บริษัท ผู้ขาย จำกัด");
+            Set(dialog, "partyTin", "0105551234562"); // the check digit should be 7
+            ClickButton(&dialog, "ตกลง");
+            stayedOpen = stayedOpen && dialog.isVisible();
+            Set(dialog, "partyTin", "0-1055-51234-56-7");
+            Field<QCheckBox>(dialog, "partyHeadOffice")->setChecked(false);
+            Set(dialog, "partyBranch", "00012");
+            Set(dialog, "claimMonth", "10/2543"); // seven months after March
+            ClickButton(&dialog, "ตกลง");
+            stayedOpen = stayedOpen && dialog.isVisible();
+            Set(dialog, "claimMonth", "09/2543");
+            Field<QCheckBox>(dialog, "noInputCredit")->setChecked(true);
+            ClickButton(&dialog, "ตกลง");
+        });
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(stayedOpen);
+    const std::vector<QString> boxes = m_ui.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[0].contains("หลักที่ 13")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[1].contains("หกเดือน")) << boxes[1].toStdString();
+
+    const TaxDetail* kept = child->Doc().Tax().At(ekPmt, 1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Party.Name, "บริษัท ผู้ขาย จำกัด");
+    EXPECT_EQ(kept->Party.Tin, "0105551234567");
+    EXPECT_EQ(kept->Party.Branch, "00012");
+    EXPECT_EQ(kept->ClaimMonth, "09/2543");
+    EXPECT_FALSE(kept->InputCredit);
+    EXPECT_EQ(kept->Invoice, ""); // the bill number, as it was left
+    child->Doc().UndoStack()->undo();
+    EXPECT_EQ(child->Doc().Tax().At(ekPmt, 1), nullptr);
+}
+
+TEST_F(TaxDialogs, ReceiptFromTheToolBarAndShopFromTheMenuRemembered)
+{
+    TfrmChild* child = DocumentWith({SampleEntry(1, "r")}, {});
+    ShowTab(child, ekRcp);
+    ASSERT_TRUE(InTaxDialog<TaxDetailsDialog>([] { ClickTool("taxDetailsButton"); },
+                                              [&](TaxDetailsDialog& dialog) {
+                                                  Set(dialog, "invoiceNumber", "IV-1");
+                                                  Field<QComboBox>(dialog, "saleKind")->setCurrentIndex(2);
+                                                  ClickButton(&dialog, "ตกลง");
+                                              }));
+    const TaxDetail* kept = child->Doc().Tax().At(ekRcp, 1);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->Invoice, "IV-1");
+    EXPECT_EQ(kept->Sale, SaleKind::Exempt);
+    EXPECT_EQ(kept->Party.Branch, "00000");
+
+    ASSERT_TRUE(InTaxDialog<ShopDialog>([&] { ChooseMenu(child, "shopAction"); },
+                                        [&](ShopDialog& dialog) {
+                                            Set(dialog, "shopName", "ร้านตัวอย่าง");
+                                            Set(dialog, "shopTin", "0105551234567");
+                                            ClickButton(&dialog, "ตกลง");
+                                        }));
+    ASSERT_TRUE(child->Doc().Tax().Shop);
+    EXPECT_EQ(child->Doc().Tax().Shop->Name, "ร้านตัวอย่าง");
+
+    // A new document is offered the remembered shop.
+    TfrmChild* fresh = NewDocument();
+    QString offered;
+    ASSERT_TRUE(InTaxDialog<ShopDialog>([&] { ChooseMenu(fresh, "shopAction"); },
+                                        [&](ShopDialog& dialog) {
+                                            offered = Field<QLineEdit>(dialog, "shopName")->text();
+                                            ClickButton(&dialog, "ยกเลิก");
+                                        }));
+    EXPECT_EQ(offered, "ร้านตัวอย่าง");
+    EXPECT_FALSE(fresh->Doc().Tax().Shop);
+}
+
+} // namespace
+} // namespace vrk
