@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -392,6 +394,9 @@ std::optional<TaxFileRead> ReadTaxSideFile(const std::string& documentPath, cons
 {
     std::string text;
     std::string document;
+    char resolved[PATH_MAX];
+    if (::realpath(TaxSidePath(documentPath).c_str(), resolved) != nullptr)
+        RemoveLeftovers(resolved); // what a killed save of the side file left, as opening a document does
     try {
         bool missing = false;
         try {
