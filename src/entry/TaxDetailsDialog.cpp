@@ -1,16 +1,19 @@
 #include "entry/TaxDetailsDialog.h"
 
+#include "model/PartyDirectory.h"
 #include "model/TaxNumber.h"
 #include "platform/UiServices.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringListModel>
 
 namespace vrk {
 namespace {
@@ -18,6 +21,13 @@ namespace {
 QString Text(const std::string& utf8)
 {
     return QString::fromStdString(utf8);
+}
+
+QString Shown(const TaxParty& party)
+{
+    return Text(party.Name) + QStringLiteral("  ") + Text(party.Tin) + QStringLiteral("  ") +
+           (party.Branch == "00000" ? QStringLiteral("สำนักงานใหญ่")
+                                    : QStringLiteral("สาขา ") + Text(party.Branch));
 }
 
 QString OwnMonth(const TEntryRec& entry)
@@ -92,6 +102,24 @@ TaxDetailsDialog::TaxDetailsDialog(TEntryKind list, const TEntryRec& entry, cons
         form->addRow(QString(), m_noCredit);
     }
 
+    try {
+        m_parties = std::make_unique<PartyDirectory>(PartyDirectoryPath());
+    } catch (const IoError&) {
+        // The directory only offers what was typed before: without it the dialog works as it is.
+    }
+    if (m_parties) {
+        m_offeredModel = new QStringListModel(this);
+        for (QLineEdit* field : {m_name, m_tin}) {
+            auto* completer = new QCompleter(m_offeredModel, field);
+            completer->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+            field->setCompleter(completer);
+            connect(field, &QLineEdit::textEdited, this,
+                    [this](const QString& typed) { OfferParties(typed); });
+            connect(completer, qOverload<const QString&>(&QCompleter::activated), this,
+                    [this](const QString& shown) { TakeParty(shown); });
+        }
+    }
+
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("ตกลง"), QDialogButtonBox::AcceptRole);
     buttons->addButton(QStringLiteral("ยกเลิก"), QDialogButtonBox::RejectRole);
@@ -99,6 +127,43 @@ TaxDetailsDialog::TaxDetailsDialog(TEntryKind list, const TEntryRec& entry, cons
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     form->addRow(buttons);
     m_result = shown;
+}
+
+TaxDetailsDialog::~TaxDetailsDialog() = default;
+
+void TaxDetailsDialog::OfferParties(const QString& typed)
+{
+    m_offered.clear();
+    QStringList shown;
+    if (typed.trimmed().size() >= 2) {
+        try {
+            m_offered = m_parties->Matches(typed.trimmed().toStdString());
+        } catch (const IoError&) {
+        }
+    }
+    for (const TaxParty& party : m_offered)
+        shown << Shown(party);
+    m_offeredModel->setStringList(shown);
+}
+
+void TaxDetailsDialog::TakeParty(const QString& shown)
+{
+    for (const TaxParty& party : m_offered)
+        if (Shown(party) == shown) {
+            // The completer puts the whole choice in the field after this: fill it after that.
+            QMetaObject::invokeMethod(
+                this, [this, party] { Fill(party); }, Qt::QueuedConnection);
+            return;
+        }
+}
+
+void TaxDetailsDialog::Fill(const TaxParty& party)
+{
+    m_name->setText(Text(party.Name));
+    m_tin->setText(Text(party.Tin));
+    const bool headOffice = party.Branch.empty() || party.Branch == "00000";
+    m_headOffice->setChecked(headOffice);
+    m_branch->setText(headOffice ? QString() : Text(party.Branch));
 }
 
 void TaxDetailsDialog::accept()
@@ -140,6 +205,13 @@ void TaxDetailsDialog::accept()
         d.InputCredit = !m_noCredit->isChecked();
     }
     m_result = d;
+    if (m_parties) {
+        try {
+            m_parties->Remember(d.Party);
+        } catch (const IoError&) {
+            // The details are the document's and go with it; only the offer next time is missed.
+        }
+    }
     QDialog::accept();
 }
 

@@ -5,7 +5,9 @@
 #include "entry/ShopDialog.h"
 #include "entry/TaxDetailsDialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QUndoStack>
@@ -22,13 +24,16 @@ class TaxDialogs : public EntryFixture {
     {
         ASSERT_TRUE(m_config.isValid());
         m_oldConfig = qgetenv("XDG_CONFIG_HOME");
+        m_oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_CONFIG_HOME", m_config.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", m_config.path().toLocal8Bit());
         EntryFixture::SetUp();
     }
     void TearDown() override
     {
         EntryFixture::TearDown();
         qputenv("XDG_CONFIG_HOME", m_oldConfig);
+        qputenv("XDG_DATA_HOME", m_oldData);
     }
 
     // Runs act on the next modal dialog of type D, opened by open().
@@ -43,6 +48,7 @@ class TaxDialogs : public EntryFixture {
                     modal->close();
                     return;
                 }
+                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
                 act(*dialog);
             },
             10000);
@@ -64,6 +70,7 @@ class TaxDialogs : public EntryFixture {
 
     QTemporaryDir m_config;
     QByteArray m_oldConfig;
+    QByteArray m_oldData;
 };
 
 TEST_F(TaxDialogs, PaymentDetailsAreCheckedThenKeptAndUndone)
@@ -107,6 +114,29 @@ TEST_F(TaxDialogs, PaymentDetailsAreCheckedThenKeptAndUndone)
     EXPECT_EQ(kept->Invoice, ""); // the bill number, as it was left
     child->Doc().UndoStack()->undo();
     EXPECT_EQ(child->Doc().Tax().At(ekPmt, 1), nullptr);
+
+    // The party is offered on the next invoice: one choice fills it all in.
+    ShowTab(child, ekRcp);
+    QString tin, branch;
+    bool headOffice = true;
+    ASSERT_TRUE(InTaxDialog<TaxDetailsDialog>(
+        [] { ClickTool("taxDetailsButton"); },
+        [&](TaxDetailsDialog& dialog) {
+            QLineEdit* name = Field<QLineEdit>(dialog, "partyName");
+            TypeInto(name, "ผู้ขาย");
+            QAbstractItemView* offered = name->completer()->popup();
+            QTRY_VERIFY(offered->isVisible());
+            offered->setCurrentIndex(offered->model()->index(0, 0));
+            QTest::keyClick(offered, Qt::Key_Return);
+            QTRY_COMPARE(name->text(), QString("บริษัท ผู้ขาย จำกัด"));
+            tin = Field<QLineEdit>(dialog, "partyTin")->text();
+            branch = Field<QLineEdit>(dialog, "partyBranch")->text();
+            headOffice = Field<QCheckBox>(dialog, "partyHeadOffice")->isChecked();
+            ClickButton(&dialog, "ยกเลิก");
+        }));
+    EXPECT_EQ(tin, "0105551234567");
+    EXPECT_EQ(branch, "00012");
+    EXPECT_FALSE(headOffice);
 }
 
 TEST_F(TaxDialogs, ReceiptFromTheToolBarAndShopFromTheMenuRemembered)
