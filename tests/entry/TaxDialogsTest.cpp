@@ -176,5 +176,39 @@ TEST_F(TaxDialogs, ReceiptFromTheToolBarAndShopFromTheMenuRemembered)
     EXPECT_FALSE(fresh->Doc().Tax().Shop);
 }
 
+// An unmatched detail is attached to the current entry of its list, as one
+// step of undo; another is discarded after the question.
+TEST_F(TaxDialogs, UnmatchedDetailsAreAttachedOrDiscarded)
+{
+    TfrmChild* child = DocumentWith({SampleEntry(1, "r"), SampleEntry(2, "r")}, {});
+    TVrkObj book = child->Doc().Book();
+    const std::string lost = "{\"list\":\"receipts\",\"position\":9,\"date\":\"09/09/2543\",\"bill\":\"X\","
+                             "\"amount\":\"1.0000\",\"total\":\"1.0000\",\"party\":{\"name\":\"";
+    child->Doc().Adopt(std::move(book), "{\"format\":\"vrk-tax\",\"version\":1,\"entries\":[" + lost +
+                                            "kept\"}}," + lost + "dropped\"}}]}");
+    ASSERT_EQ(child->Doc().Tax().Orphans.size(), 2u);
+    ShowTab(child, ekRcp);
+    child->SetCurrent(ekRcp, EntryPosition(2));
+    m_ui.QueueAnswer(MsgAnswer::Yes);
+    ModalDriver driver(
+        [](QWidget* modal) {
+            EXPECT_EQ(modal->objectName(), "OrphanDetailsDialog");
+            ClickButton(modal, "ผูกกับรายการปัจจุบัน");
+            ClickButton(modal, "ทิ้ง");
+            ClickButton(modal, "ปิด");
+        },
+        10000);
+    ChooseMenu(child, "orphanDetailsAction");
+    ASSERT_TRUE(driver.Ran());
+    EXPECT_TRUE(m_ui.AllAnswersUsed());
+    ASSERT_NE(child->Doc().Tax().At(ekRcp, 2), nullptr);
+    EXPECT_EQ(child->Doc().Tax().At(ekRcp, 2)->Party.Name, "kept");
+    EXPECT_TRUE(child->Doc().Tax().Orphans.empty());
+    child->Doc().UndoStack()->undo();
+    child->Doc().UndoStack()->undo();
+    EXPECT_EQ(child->Doc().Tax().Orphans.size(), 2u);
+    EXPECT_EQ(child->Doc().Tax().At(ekRcp, 2), nullptr);
+}
+
 } // namespace
 } // namespace vrk
