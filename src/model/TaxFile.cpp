@@ -70,13 +70,13 @@ Json EntryJson(TEntryKind list, int position, const Fingerprint& was, const TaxD
     j["party"] = PartyJson(d.Party);
     if (!d.Invoice.empty())
         j["invoice"] = d.Invoice;
-    if (list == ekRcp && d.Sale)
+    // Each field as it is held, whatever the list: a value read is never dropped.
+    if (d.Sale)
         j["sale_kind"] = SaleKindName(*d.Sale);
-    if (list == ekPmt) {
-        if (!d.ClaimMonth.empty())
-            j["claim_month"] = d.ClaimMonth;
+    if (!d.ClaimMonth.empty())
+        j["claim_month"] = d.ClaimMonth;
+    if (list == ekPmt || !d.InputCredit)
         j["input_credit"] = d.InputCredit;
-    }
     if (d.PrintedVat)
         j["vat"] = ExactAmount(*d.PrintedVat);
     if (orphan)
