@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 int main(int argc, char** argv)
 {
@@ -37,5 +38,13 @@ int main(int argc, char** argv)
         headers.AddPmt(vrk::MakeEntry(i, i, 2500 + i, "999-9999", "เบ็ดเตล็ด", Currency::FromRaw(i * 12345),
                                       Currency(), Currency::FromRaw(i * 12345), Currency(), true));
     headers.SaveToFile((folder / "headers.vx").string());
+
+    std::ofstream((folder / "small.vx.tax").string(), std::ios::binary)
+        << R"({"format":"vrk-tax","version":1,"document_sha256":"0","shop":{"name":"ร้าน","tin":"0105551234567",)"
+           R"("branch":"00000","carried_excess":{"11/2569":"1.50"}},"entries":[{"list":"receipts","position":1,)"
+           R"("date":"01/12/2569","bill":"A","amount":"100.0000","total":"100.0000","party":{"name":"ก",)"
+           R"("tin":"0105551234567","branch":"00001"},"invoice":"IV1","sale_kind":"exempt","later":[1]},)"
+           R"({"list":"payments","position":1,"date":"02/12/2569","bill":"P","amount":"100.0000",)"
+           R"("total":"100.0000","claim_month":"01/2570","input_credit":false,"vat":"7.00"}]})";
     return 0;
 }

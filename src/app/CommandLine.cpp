@@ -4,6 +4,7 @@
 #include "model/Book.h"
 #include "model/CsvExport.h"
 #include "model/FileAccess.h"
+#include "model/TaxFile.h"
 #include "model/VatSummaryCsv.h"
 #include "platform/Application.h"
 #include "platform/UiServices.h"
@@ -260,7 +261,13 @@ int ExportCsv(const PrintPdfRequest& request)
         PrintError(*refusal);
         return 1;
     }
-    WriteEntriesCsv(doc, Native(request.Out), request.Out.toStdString());
+    // The details beside the document go in too; what of them cannot be used
+    // is said, and the entries are exported all the same.
+    const std::optional<TaxFileRead> tax = ReadTaxSideFile(Native(request.In), doc);
+    if (tax)
+        for (const std::string& problem : tax->Problems)
+            PrintError(QString::fromStdString(problem));
+    WriteEntriesCsv(doc, Native(request.Out), request.Out.toStdString(), tax ? &tax->Tax : nullptr);
     return 0;
 }
 

@@ -69,6 +69,12 @@ bool OpenChecked(TfrmMain& main, const QString& path)
         throw;
     }
     OfferKeptCopies(path);
+    if (const QStringList& problems = child->Doc().TaxProblems(); !problems.isEmpty())
+        Ui().MessageBox(QStringLiteral("รายละเอียดภาษี"),
+                        QStringLiteral("เปิดแฟ้ม %1 แล้ว แต่รายละเอียดภาษีบางส่วนใช้ไม่ได้:\r\r").arg(path) +
+                            problems.join(QStringLiteral("\r")) +
+                            QStringLiteral("\r\rแฟ้มรายละเอียดภาษีเดิมยังอยู่ครบ จนกว่าจะบันทึกแฟ้มนี้"),
+                        MsgIcon::Warning, MsgButtons::Ok);
     return true;
 }
 
@@ -140,7 +146,8 @@ void ExportDocumentCsv(TfrmChild* child, QWidget* owner)
             return;
         }
         if (const std::optional<QString> chosen = Ui().SaveCsvFileName(owner, CsvNameFor(child->Doc()))) {
-            WriteEntriesCsv(child->Doc().Book(), chosen->toStdString(), chosen->toStdString());
+            WriteEntriesCsv(child->Doc().Book(), chosen->toStdString(), chosen->toStdString(),
+                            &child->Doc().Tax());
             ShowFileWritten(owner, *chosen);
         }
     });

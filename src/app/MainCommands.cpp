@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "docwin/DocumentWindow.h"
 #include "entry/EntryCommands.h"
+#include "entry/TaxCommands.h"
 #include "help/HelpCommands.h"
 #include "platform/Guard.h"
 #include "print/ReportCommands.h"
@@ -89,6 +90,19 @@ void TfrmMain::VatSummaryClick()
     Guarded([this] {
         ShowVatSummary(ActiveChild() ? &ActiveChild()->Doc() : nullptr, Printer(), CurrentReportFont(), this);
     });
+}
+
+void TfrmMain::TaxDetailsClick()
+{
+    Guarded([this] { RunTaxDetailsCommand(ActiveChild()); });
+}
+void TfrmMain::ShopClick()
+{
+    Guarded([this] { RunShopCommand(ActiveChild()); });
+}
+void TfrmMain::OrphanDetailsClick()
+{
+    Guarded([this] { RunOrphanDetailsCommand(ActiveChild()); });
 }
 
 void TfrmMain::Content1Click()

@@ -58,6 +58,7 @@ const ToolButtonSpec kToolButtons[] = {
     {376, "spbEdit", "edit", "แก้ไข", &TfrmMain::spbEditClick},
     {400, "spbDelete", "delete", "ลบ", &TfrmMain::spbDeleteClick},
     {436, "vatSummaryButton", "vatsummary", "สรุปภาษีมูลค่าเพิ่ม", &TfrmMain::VatSummaryClick},
+    {460, "taxDetailsButton", "taxdetails", "ข้อมูลใบกำกับภาษี", &TfrmMain::TaxDetailsClick},
 };
 
 const int kSeparatorsX[] = {80, 164, 200, 260, 320, 428};
@@ -306,9 +307,15 @@ QAction* TfrmMain::MenuAction(const QString& name) const
 void TfrmMain::ConnectCommandMenu(TfrmChild* child)
 {
     const std::pair<const char*, void (TfrmMain::*)()> commands[] = {
-        {"Add1", &TfrmMain::spbAddClick},       {"Insert1", &TfrmMain::spbInsertClick},
-        {"Edit1", &TfrmMain::spbEditClick},     {"Delete1", &TfrmMain::spbDeleteClick},
-        {"Option1", &TfrmMain::spbOptionClick}, {"vatSummaryAction", &TfrmMain::VatSummaryClick},
+        {"Add1", &TfrmMain::spbAddClick},
+        {"Insert1", &TfrmMain::spbInsertClick},
+        {"Edit1", &TfrmMain::spbEditClick},
+        {"Delete1", &TfrmMain::spbDeleteClick},
+        {"Option1", &TfrmMain::spbOptionClick},
+        {"vatSummaryAction", &TfrmMain::VatSummaryClick},
+        {"taxDetailsAction", &TfrmMain::TaxDetailsClick},
+        {"shopAction", &TfrmMain::ShopClick},
+        {"orphanDetailsAction", &TfrmMain::OrphanDetailsClick},
     };
     for (const auto& [name, handler] : commands)
         connect(child->CommandAction(name), &QAction::triggered, this, handler);

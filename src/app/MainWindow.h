@@ -90,6 +90,9 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     void spbEditClick();
     void spbDeleteClick();
     void VatSummaryClick();
+    void TaxDetailsClick();
+    void ShopClick();
+    void OrphanDetailsClick();
     void Content1Click();
     void About1Click();
 

@@ -74,7 +74,7 @@ class RecoveryKeeper final : public QObject {
             const std::string file = m_session.FileFor(tracked.Id);
             if (doc.Modified() && (!tracked.HasFile || tracked.Written != doc.Revision())) {
                 try {
-                    WriteRecoveryFile(file, doc);
+                    WriteRecoveryFile(file, doc, child->Doc().TaxText());
                     tracked.HasFile = true;
                     tracked.Written = doc.Revision();
                 } catch (const IoError&) {
@@ -96,8 +96,9 @@ class RecoveryKeeper final : public QObject {
             if (!claim.Held())
                 continue;
             TVrkObj recovered;
+            std::string tax;
             try {
-                ReadRecoveryFile(path, recovered);
+                ReadRecoveryFile(path, recovered, &tax);
             } catch (const IoError& e) {
                 // Not ours to judge further; left where it is. Only a file too
                 // large to be one is told: it is not read at all.
@@ -120,7 +121,7 @@ class RecoveryKeeper final : public QObject {
             if (answer == MsgAnswer::Cancel)
                 continue; // asked again at the next start
             if (answer == MsgAnswer::Yes)
-                Open(std::move(recovered));
+                Open(std::move(recovered), tax);
             ::unlink(path.c_str());
         }
         m_session.RemoveEndedLocks();
@@ -151,6 +152,7 @@ class RecoveryKeeper final : public QObject {
             const Document* doc = &child->Doc();
             connect(doc, &Document::listChanged, this, [this] { WriteSoon(); });
             connect(doc, &Document::headerChanged, this, [this] { WriteSoon(); });
+            connect(doc, &Document::taxChanged, this, [this] { WriteSoon(); });
             connect(doc, &Document::reloaded, this, [this] { WriteSoon(); });
             connect(doc, &Document::modifiedChanged, this, [this] { WriteSoon(); });
             // A window closed without saving leaves the frame at once, though
@@ -196,12 +198,12 @@ class RecoveryKeeper final : public QObject {
         m_docs.erase(it);
     }
 
-    void Open(TVrkObj&& recovered)
+    void Open(TVrkObj&& recovered, const std::string& tax)
     {
         auto* child = new TfrmChild(frmMain);
         frmMain->AddChild(child);
         child->Doc().SetUntitledName(QString("Untitled - %1").arg(frmMain->Children().size()));
-        child->Doc().Adopt(std::move(recovered));
+        child->Doc().Adopt(std::move(recovered), tax);
         WriteFiles(); // its file in this session before the old one goes
     }
 

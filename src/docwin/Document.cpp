@@ -1,6 +1,8 @@
 #include "docwin/Document.h"
 
 #include "docwin/DocumentChanges.h"
+#include "model/Sha256.h"
+#include "model/TaxFile.h"
 
 #include <QUndoStack>
 
@@ -67,6 +69,59 @@ void Document::ChangePageHeader(const TFileHeader& header)
     Push(std::make_unique<PageHeaderChange>(*this, header));
 }
 
+void Document::SetTaxDetail(TEntryKind kind, EntryPosition at, const std::optional<TaxDetail>& detail)
+{
+    const int n = at.Index();
+    if (n < 1 || n > m_book.Count(kind))
+        throw std::out_of_range("no such entry");
+    TaxDetails after = m_tax;
+    after.Lists[kind][static_cast<std::size_t>(n - 1)] = detail;
+    const QString text =
+        QStringLiteral("รายละเอียดภาษีของ") +
+        (kind == ekRcp ? QStringLiteral("รายการรายรับที่ ") : QStringLiteral("รายการรายจ่ายที่ ")) +
+        QString::number(n);
+    Push(std::make_unique<TaxChange>(*this, text, std::move(after), kind, n));
+}
+
+void Document::SetShop(const std::optional<ShopProfile>& shop)
+{
+    TaxDetails after = m_tax;
+    after.Shop = shop;
+    Push(std::make_unique<TaxChange>(*this, QStringLiteral("ข้อมูลผู้ประกอบการ"), std::move(after), ekRcp, 0));
+}
+
+void Document::AttachOrphan(int index, EntryPosition at)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_tax.Orphans.size())
+        throw std::out_of_range("no such detail");
+    const TEntryKind kind = m_tax.Orphans[static_cast<std::size_t>(index)].List;
+    const int n = at.Index();
+    if (n < 1 || n > m_book.Count(kind) || m_tax.At(kind, n) != nullptr)
+        throw std::out_of_range("the entry has details");
+    TaxDetails after = m_tax;
+    after.Lists[kind][static_cast<std::size_t>(n - 1)] =
+        after.Orphans[static_cast<std::size_t>(index)].Detail;
+    after.Orphans.erase(after.Orphans.begin() + index);
+    Push(std::make_unique<TaxChange>(*this, QStringLiteral("ผูกรายละเอียดภาษีกับรายการ"), std::move(after), kind,
+                                     n));
+}
+
+void Document::DiscardOrphan(int index)
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_tax.Orphans.size())
+        throw std::out_of_range("no such detail");
+    TaxDetails after = m_tax;
+    after.Orphans.erase(after.Orphans.begin() + index);
+    Push(std::make_unique<TaxChange>(*this, QStringLiteral("ทิ้งรายละเอียดภาษี"), std::move(after), ekRcp, 0));
+}
+
+std::string Document::TaxText() const
+{
+    if (m_tax.Empty())
+        return {};
+    return TaxFileText(m_book, m_tax, Sha256Hex(m_book.FileBytes()));
+}
+
 void Document::FollowHistory()
 {
     // Every step away from the saved state counts as a new change (the
@@ -82,14 +137,46 @@ void Document::FollowHistory()
 void Document::Load(const QString& path)
 {
     const QString titleBefore = Title();
-    m_book.LoadFromFile(path.toStdString());
+    TVrkObj book;
+    book.LoadFromFile(path.toStdString());
+    std::optional<TaxFileRead> read = ReadTaxSideFile(path.toStdString(), book);
+    m_book = std::move(book);
+    m_tax = {};
+    m_taxProblems.clear();
+    m_keepTaxBackup = false;
+    if (read) {
+        m_tax = std::move(read->Tax);
+        for (const std::string& problem : read->Problems)
+            m_taxProblems << QString::fromStdString(problem);
+        if (read->Orphans() > 0)
+            m_taxProblems << QStringLiteral("รายละเอียดภาษี %1 รายการจับคู่กับรายการในแฟ้มไม่ได้ "
+                                            "(ยังเก็บไว้ ดูได้ที่ \"รายละเอียดภาษีที่ไม่มีรายการ…\")")
+                                 .arg(read->Orphans());
+        m_keepTaxBackup = !read->Problems.empty();
+    }
+    m_tax.Fit(m_book);
     Reloaded(titleBefore);
 }
 
 void Document::Adopt(TVrkObj book)
 {
+    Adopt(std::move(book), {});
+}
+
+void Document::Adopt(TVrkObj book, std::string_view taxText)
+{
     const QString titleBefore = Title();
     m_book = std::move(book);
+    m_tax = {};
+    m_taxProblems.clear();
+    m_keepTaxBackup = false;
+    if (!taxText.empty()) {
+        TaxFileRead read = ReadTaxFileText(taxText, m_book, Sha256Hex(m_book.FileBytes()));
+        m_tax = std::move(read.Tax);
+        for (const std::string& problem : read.Problems)
+            m_taxProblems << QString::fromStdString(problem);
+    }
+    m_tax.Fit(m_book);
     Reloaded(titleBefore);
 }
 
@@ -110,8 +197,18 @@ void Document::Reloaded(const QString& titleBefore)
 bool Document::SaveTo(const QString& path)
 {
     const QString titleBefore = Title();
-    if (!m_book.SaveToFile(path.toStdString()))
-        return false;
+    const bool wasModified = m_book.Modified();
+    try {
+        if (!SaveWithTaxDetails(m_book, path.toStdString(), m_tax, m_keepTaxBackup))
+            return false;
+    } catch (...) {
+        // The document file may be written while its side file failed: the
+        // details are not saved, so the document stays changed.
+        if (wasModified)
+            m_book.SetModified(true);
+        throw;
+    }
+    m_keepTaxBackup = false;
     m_undo->setClean();
     FollowHistory();
     if (Title() != titleBefore)

@@ -2,9 +2,11 @@
 
 #include "docwin/EntryPosition.h"
 #include "model/Book.h"
+#include "model/TaxDetails.h"
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -56,12 +58,30 @@ class Document final : public QObject {
     // counts as a change even when nothing differs.
     void ChangePageHeader(const TFileHeader& header);
 
+    // The tax details kept beside the entries (a side file of the document):
+    // they move with their entries through every change, undo and redo.
+    const TaxDetails& Tax() const { return m_tax; }
+    // Gives entry at of the list these details (none: removes them).
+    void SetTaxDetail(TEntryKind kind, EntryPosition at, const std::optional<TaxDetail>& detail);
+    // The shop profile (none: removed).
+    void SetShop(const std::optional<ShopProfile>& shop);
+    // An unmatched detail goes to entry at of its list (which has none), or is discarded.
+    void AttachOrphan(int index, EntryPosition at);
+    void DiscardOrphan(int index);
+    // What reading the side file left out or could not match, in Thai; empty
+    // when it went well. Set by Load.
+    const QStringList& TaxProblems() const { return m_taxProblems; }
+    // The details as a side file's text, for a recovery file.
+    std::string TaxText() const;
+
     // Reads the file as the whole document, with an empty history. Throws
     // IoError; the document is then as it was.
     void Load(const QString& path);
     // Takes book as the whole document, with an empty history; a changed book
     // (a recovered one) stays changed, with no saved state to go back to.
     void Adopt(TVrkObj book);
+    // The same with the tax details of a side file's text (a recovery file's).
+    void Adopt(TVrkObj book, std::string_view taxText);
     // Writes the document into path and names it after it; false (after a
     // beep) when the volume lacks the space. Throws IoError.
     bool SaveTo(const QString& path);
@@ -77,16 +97,23 @@ class Document final : public QObject {
     void modifiedChanged(bool modified);
     // The file name, and with it the title, changed.
     void fileNameChanged(const QString& title);
+    // The tax details changed: of entry n of the list (n 0: the shop or the
+    // unmatched details), by a change, its undo or its redo.
+    void taxChanged(vrk::TEntryKind kind, int n);
 
   private:
     friend class EntryChange;
     friend class PageHeaderChange;
+    friend class TaxChange;
 
     void Push(std::unique_ptr<QUndoCommand> change);
     void FollowHistory();
     void Reloaded(const QString& titleBefore);
 
     TVrkObj m_book;
+    TaxDetails m_tax;
+    QStringList m_taxProblems;
+    bool m_keepTaxBackup = false; // the side file read had bad parts: kept as .bak at the next save
     QUndoStack* m_undo = nullptr;
     QString m_untitledName;
     bool m_modifiedShown = false;

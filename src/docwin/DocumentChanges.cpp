@@ -1,5 +1,7 @@
 #include "docwin/DocumentChanges.h"
 
+#include <algorithm>
+
 namespace vrk {
 
 QString EntryChangeText(EntryChange::Kind kind, TEntryKind list, int n)
@@ -17,7 +19,28 @@ EntryChange::EntryChange(Document& doc, TEntryKind list, Kind kind, std::uint16_
     if (kind == Kind::Replace || kind == Kind::Delete)
         if (const TEntryRec* held = doc.m_book.Entry(list, n))
             m_before = *held;
+    if (kind == Kind::Delete)
+        if (const TaxDetail* detail = doc.m_tax.At(list, n))
+            m_detailBefore = *detail;
 }
+
+namespace {
+
+// The details of a list follow its entries: a new entry has none.
+void InsertDetail(TaxDetails& tax, TEntryKind list, std::uint16_t n, const std::optional<TaxDetail>& detail)
+{
+    auto& details = tax.Lists[list];
+    details.insert(details.begin() + std::min<std::size_t>(n - 1u, details.size()), detail);
+}
+
+void EraseDetail(TaxDetails& tax, TEntryKind list, std::uint16_t n)
+{
+    auto& details = tax.Lists[list];
+    if (n >= 1 && n <= details.size())
+        details.erase(details.begin() + (n - 1));
+}
+
+} // namespace
 
 void EntryChange::redo()
 {
@@ -26,17 +49,20 @@ void EntryChange::redo()
     switch (m_kind) {
     case Kind::Add:
         book.Add(m_list, m_entry);
+        InsertDetail(m_doc.m_tax, m_list, m_n, std::nullopt);
         break;
     case Kind::Insert:
         book.Insert(m_list, m_n, m_entry);
+        InsertDetail(m_doc.m_tax, m_list, m_n, std::nullopt);
         change = ListChange::Inserted;
         break;
     case Kind::Replace:
-        book.Replace(m_list, m_n, m_entry);
+        book.Replace(m_list, m_n, m_entry); // the entry keeps its details
         change = ListChange::Replaced;
         break;
     case Kind::Delete:
         book.Delete(m_list, m_n);
+        EraseDetail(m_doc.m_tax, m_list, m_n);
         change = ListChange::Deleted;
         break;
     }
@@ -51,6 +77,7 @@ void EntryChange::undo()
     case Kind::Add:
     case Kind::Insert:
         book.Delete(m_list, m_n);
+        EraseDetail(m_doc.m_tax, m_list, m_n);
         break;
     case Kind::Replace:
         book.ReplaceHeld(m_list, m_n, m_before);
@@ -58,10 +85,32 @@ void EntryChange::undo()
         break;
     case Kind::Delete:
         book.InsertHeld(m_list, m_n, m_before);
+        InsertDetail(m_doc.m_tax, m_list, m_n, m_detailBefore);
         change = ListChange::Inserted;
         break;
     }
     emit m_doc.listChanged(m_list, change, m_n);
+}
+
+TaxChange::TaxChange(Document& doc, const QString& text, TaxDetails after, TEntryKind kind, int n)
+    : QUndoCommand(text), m_doc(doc), m_before(doc.m_tax), m_after(std::move(after)), m_kind(kind), m_n(n)
+{
+}
+
+void TaxChange::redo()
+{
+    Put(m_after);
+}
+
+void TaxChange::undo()
+{
+    Put(m_before);
+}
+
+void TaxChange::Put(const TaxDetails& tax)
+{
+    m_doc.m_tax = tax;
+    emit m_doc.taxChanged(m_kind, m_n);
 }
 
 PageHeaderChange::PageHeaderChange(Document& doc, const TFileHeader& after)

@@ -27,6 +27,26 @@ class EntryChange final : public QUndoCommand {
     std::uint16_t m_n;
     TEntryRec m_before{};
     TEntryRec m_entry;
+    std::optional<TaxDetail> m_detailBefore; // of a deleted entry, put back with it
+};
+
+// A change of the tax details (an entry's, the shop's, the unmatched ones), in
+// the history: the whole details before and after, which are small.
+class TaxChange final : public QUndoCommand {
+  public:
+    TaxChange(Document& doc, const QString& text, TaxDetails after, TEntryKind kind, int n);
+
+    void undo() override;
+    void redo() override;
+
+  private:
+    void Put(const TaxDetails& tax);
+
+    Document& m_doc;
+    TaxDetails m_before;
+    TaxDetails m_after;
+    TEntryKind m_kind;
+    int m_n;
 };
 
 // A change of the page header (texts and page numbers), in the history.

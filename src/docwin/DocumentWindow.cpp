@@ -31,7 +31,8 @@ QFont GridFont()
 }
 
 // The Command menu item a key in a grid stands for: Enter edits the current
-// entry, Ctrl+Enter adds one, Insert inserts before it, Delete deletes it.
+// entry, Ctrl+Enter adds one, Insert inserts before it, Delete deletes it,
+// Ctrl+T shows its tax invoice details.
 const char* GridKeyCommand(const QKeyEvent& event)
 {
     const Qt::KeyboardModifiers mods = event.modifiers() & ~Qt::KeypadModifier;
@@ -43,6 +44,8 @@ const char* GridKeyCommand(const QKeyEvent& event)
         return mods == Qt::NoModifier ? "Insert1" : nullptr;
     case Qt::Key_Delete:
         return mods == Qt::NoModifier ? "Delete1" : nullptr;
+    case Qt::Key_T:
+        return mods == Qt::ControlModifier ? "taxDetailsAction" : nullptr;
     default:
         return nullptr;
     }
@@ -126,6 +129,15 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent)
     Command1->addSeparator();
     add("Option1", "กำหนด&หัวกระดาษ");
     add("vatSummaryAction", "&สรุปภาษีมูลค่าเพิ่ม");
+    Command1->addSeparator();
+    add("taxDetailsAction", "ข้อมูลใบกำกับ&ภาษี…");
+    add("shopAction", "ข้อมูล&ผู้ประกอบการ…");
+    add("orphanDetailsAction", "รายละเอียดภาษีที่ไม่มี&รายการ…");
+    // Ctrl+T in the window's grids: the current entry's tax invoice details.
+    QAction* taxDetails = CommandAction("taxDetailsAction");
+    taxDetails->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    taxDetails->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(taxDetails);
 
     connect(m_doc, &Document::listChanged, this,
             [this](TEntryKind kind, ListChange change, int n) { ListChanged(kind, change, n); });

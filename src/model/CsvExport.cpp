@@ -2,8 +2,10 @@
 
 #include "Book.h"
 #include "SafeWrite.h"
+#include "TaxDetails.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace vrk {
 namespace {
@@ -29,6 +31,35 @@ std::string DateText(const TVrkObj& doc, TEntryKind kind, int n)
     std::snprintf(buffer, sizeof buffer, "%02u/%02u/%04d", static_cast<unsigned>(doc.GetDay(kind, n)),
                   static_cast<unsigned>(doc.GetMonth(kind, n)), static_cast<int>(doc.GetYear(kind, n)));
     return buffer;
+}
+
+// The tax details' columns of entry n, with the defaults an empty field takes.
+std::vector<std::string> DetailFields(const TVrkObj& doc, const TaxDetails* tax, TEntryKind kind, int n)
+{
+    const TaxDetail* d = tax != nullptr ? tax->At(kind, n) : nullptr;
+    if (d == nullptr)
+        return std::vector<std::string>(7);
+    std::string sale;
+    std::string month;
+    std::string credit;
+    if (kind == ekRcp) {
+        const SaleKind k =
+            d->Sale.value_or(doc.GetRate(kind, n) > Currency() ? SaleKind::Taxable : SaleKind::ZeroRated);
+        sale = k == SaleKind::Taxable ? "ต้องเสียภาษี" : k == SaleKind::ZeroRated ? "อัตราศูนย์" : "ยกเว้นภาษี";
+    } else {
+        char own[16];
+        std::snprintf(own, sizeof own, "%02u/%04d", static_cast<unsigned>(doc.GetMonth(kind, n)),
+                      static_cast<int>(doc.GetYear(kind, n)));
+        month = d->ClaimMonth.empty() ? own : d->ClaimMonth;
+        credit = d->InputCredit ? "ขอ" : "ไม่ขอ";
+    }
+    return {CsvTextField(d->Party.Name),
+            d->Party.Tin,
+            d->Party.Branch,
+            CsvTextField(d->Invoice.empty() ? doc.GetBill(kind, n) : d->Invoice),
+            sale,
+            month,
+            credit};
 }
 
 } // namespace
@@ -58,29 +89,33 @@ std::string PlainAmount(Currency value)
     return text;
 }
 
-std::string EntriesCsv(const TVrkObj& doc)
+std::string EntriesCsv(const TVrkObj& doc, const TaxDetails* tax)
 {
     std::string out(kByteOrderMark);
     out.reserve(out.size() + 100 * (doc.CountRcp() + doc.CountPmt() + 1));
-    AppendRow(out,
-              {"บัญชี", "ลำดับ", "วันที่", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี (%)", "ภาษี", "รวมเงิน", "ประเภท"});
+    AppendRow(out, {"บัญชี", "ลำดับ", "วันที่", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี (%)", "ภาษี", "รวมเงิน", "ประเภท",
+                    "คู่ค้า", "เลขประจำตัวผู้เสียภาษี", "สาขา", "เลขที่ใบกำกับภาษี", "ประเภทการขาย", "เดือนที่ขอเครดิต",
+                    "เครดิตภาษีซื้อ"});
     for (TEntryKind kind : {ekRcp, ekPmt}) {
         const std::string_view list = kind == ekRcp ? "รายรับ" : "รายจ่าย";
         for (int n = 1; n <= doc.Count(kind); ++n) {
             const bool included = doc.GetVatIncluded(kind, n);
+            const std::vector<std::string> details = DetailFields(doc, tax, kind, n);
             AppendRow(out,
                       {list, std::to_string(n), DateText(doc, kind, n), CsvTextField(doc.GetBill(kind, n)),
                        CsvTextField(doc.GetDesc(kind, n)), PlainAmount(doc.GetAmount(kind, n)),
                        PlainAmount(doc.GetRate(kind, n)), PlainAmount(doc.GetVat(kind, n)),
-                       PlainAmount(doc.GetTotal(kind, n)), included ? "รวม" : "แยก"});
+                       PlainAmount(doc.GetTotal(kind, n)), included ? "รวม" : "แยก", details[0], details[1],
+                       details[2], details[3], details[4], details[5], details[6]});
         }
     }
     return out;
 }
 
-void WriteEntriesCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath)
+void WriteEntriesCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath,
+                     const TaxDetails* tax)
 {
-    const std::string bytes = EntriesCsv(doc);
+    const std::string bytes = EntriesCsv(doc, tax);
     SafeWrite write(path, shownPath);
     write.Write(bytes);
     write.Commit();

@@ -18,6 +18,9 @@ namespace vrk {
 namespace {
 
 const char kMagic[] = "VRK-RECOVERY-1\n";
+// After the document's bytes, when it has tax details: this line, then the
+// side file's text. Older recovery files end with the document.
+const char kTaxMark[] = "VRK-TAX\n";
 const char* const kSuffix = ".vxr";
 const char* const kLockSuffix = ".lock";
 
@@ -83,7 +86,7 @@ std::string RecoveryFolder()
     return std::string(home != nullptr ? home : "") + "/.local/state/vrk";
 }
 
-void WriteRecoveryFile(const std::string& path, const TVrkObj& doc)
+void WriteRecoveryFile(const std::string& path, const TVrkObj& doc, std::string_view taxText)
 {
     std::string bytes(kMagic);
     PutU64(bytes, doc.FileName().size());
@@ -96,13 +99,19 @@ void WriteRecoveryFile(const std::string& path, const TVrkObj& doc)
     PutU64(bytes, static_cast<std::uint64_t>(s.Size));
     PutU64(bytes, static_cast<std::uint64_t>(s.ModifiedNs));
     bytes += doc.FileBytes();
+    if (!taxText.empty()) {
+        bytes += kTaxMark;
+        bytes += taxText;
+    }
     SafeWrite write(path, path, -1, 0600);
     write.Write(bytes);
     write.Commit();
 }
 
-void ReadRecoveryFile(const std::string& path, TVrkObj& doc)
+void ReadRecoveryFile(const std::string& path, TVrkObj& doc, std::string* taxText)
 {
+    if (taxText != nullptr)
+        taxText->clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         throw IoError("เปิดแฟ้ม", path, std::strerror(errno));
@@ -147,6 +156,23 @@ void ReadRecoveryFile(const std::string& path, TVrkObj& doc)
         throw IoError("อ่านแฟ้ม", path, broken);
     stamp.Size = static_cast<std::int64_t>(size);
     stamp.ModifiedNs = static_cast<std::int64_t>(modified);
+    // The document's length is in its header: the counts at bytes 18 and 20.
+    if (in.size() >= kHeaderSize) {
+        const auto count = [&](std::size_t at) {
+            return static_cast<std::size_t>(static_cast<unsigned char>(in[at])) |
+                   static_cast<std::size_t>(static_cast<unsigned char>(in[at + 1])) << 8;
+        };
+        const std::size_t documentSize = kHeaderSize + kRecordSize * (count(18) + count(20));
+        if (in.size() > documentSize) {
+            std::string_view tail = in.substr(documentSize);
+            if (!tail.starts_with(kTaxMark))
+                throw IoError("อ่านแฟ้ม", path, broken);
+            tail.remove_prefix(std::strlen(kTaxMark));
+            if (taxText != nullptr)
+                *taxText = std::string(tail);
+            in = in.substr(0, documentSize);
+        }
+    }
     doc.LoadRecovered(in, path, fileName, hasStamp != 0 ? std::optional<FileStamp>(stamp) : std::nullopt);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vrk {
@@ -12,18 +13,24 @@ namespace vrk {
 // ~/.local/state/vrk when that is not set.
 std::string RecoveryFolder();
 
+// The tax details a recovery file may carry after the document: about 500
+// bytes for every entry of the largest document.
+inline constexpr std::int64_t kMaxRecoveryTaxBytes = 64 * 1024 * 1024;
 // The largest recovery file a document can make: the largest document, its
-// file name and the record before it. A larger one is not read.
+// file name, the record before it and its tax details. A larger one is not read.
 inline constexpr std::int64_t kMaxRecoveryFileBytes =
-    static_cast<std::int64_t>(kHeaderSize + 2 * kMaxEntries * kRecordSize + 4096 + 256);
+    static_cast<std::int64_t>(kHeaderSize + 2 * kMaxEntries * kRecordSize + 4096 + 256) +
+    kMaxRecoveryTaxBytes;
 
 // Writes the document as it is now, with its file name and the stamp of its
-// file, to path (replaced whole, never torn). Throws IoError.
-void WriteRecoveryFile(const std::string& path, const TVrkObj& doc);
+// file, to path (replaced whole, never torn), and its tax details as a side
+// file's text when it has any. Throws IoError.
+void WriteRecoveryFile(const std::string& path, const TVrkObj& doc, std::string_view taxText = {});
 // Reads a recovery file into doc: the entries as a changed document of the
-// original file name. Throws IoError, also for anything but a regular file and
-// for a file larger than kMaxRecoveryFileBytes (not read).
-void ReadRecoveryFile(const std::string& path, TVrkObj& doc);
+// original file name; the tax details' text into taxText (empty when none).
+// Throws IoError, also for anything but a regular file and for a file larger
+// than kMaxRecoveryFileBytes (not read).
+void ReadRecoveryFile(const std::string& path, TVrkObj& doc, std::string* taxText = nullptr);
 
 // The recovery files of one running program. A lock held for the program's
 // life tells other copies that its files are not left over from a killed one.

@@ -182,6 +182,13 @@ void Draw(QPainter& p, const QString& name)
         p.drawEllipse(QPointF(8.5, 14), 1.6, 1.6);
         p.drawEllipse(QPointF(14.5, 19), 1.6, 1.6);
         p.drawLine(QPointF(15.5, 13), QPointF(7.5, 20));
+    } else if (name == "taxdetails") {
+        // A tax invoice: ruled lines above a blue box for the buyer's number.
+        Page(p, QRectF(3.5, 1.5, 15, 20));
+        Lines(p, 6, 16, 5.5, 3);
+        p.setPen(QPen(kBlue, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(6.5, 14.5, 9, 4));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "model/Book.h"
 #include "model/CsvExport.h"
 #include "model/Records.h"
+#include "model/TaxFile.h"
 #include "platform/FontFaces.h"
 #include "print/Layout.h"
 #include "print/ReportJob.h"
@@ -346,7 +347,8 @@ for i, row in enumerate(rows):
             expected << f;
         expected << QString();
     };
-    row({"บัญชี", "ลำดับ", "วันที่", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี (%)", "ภาษี", "รวมเงิน", "ประเภท"});
+    row({"บัญชี", "ลำดับ", "วันที่", "เลขที่", "รายการ", "จำนวนเงิน", "ภาษี (%)", "ภาษี", "รวมเงิน", "ประเภท", "คู่ค้า",
+         "เลขประจำตัวผู้เสียภาษี", "สาขา", "เลขที่ใบกำกับภาษี", "ประเภทการขาย", "เดือนที่ขอเครดิต", "เครดิตภาษีซื้อ"});
     for (TEntryKind kind : {ekRcp, ekPmt}) {
         for (int n = 1; n <= doc.Count(kind); ++n) {
             QString desc = QString::fromStdString(doc.GetDesc(kind, n));
@@ -360,7 +362,7 @@ for i, row in enumerate(rows):
                  QString::fromStdString(PlainAmount(doc.GetRate(kind, n))),
                  QString::fromStdString(PlainAmount(doc.GetVat(kind, n))),
                  QString::fromStdString(PlainAmount(doc.GetTotal(kind, n))),
-                 doc.GetVatIncluded(kind, n) ? "รวม" : "แยก"});
+                 doc.GetVatIncluded(kind, n) ? "รวม" : "แยก", "", "", "", "", "", "", ""});
         }
     }
     // Python escapes every non-ASCII character; decode its escapes back.
@@ -384,8 +386,41 @@ for i, row in enumerate(rows):
     EXPECT_EQ(got.join(QStringLiteral(" | ")).toStdString(),
               expected.join(QStringLiteral(" | ")).toStdString());
     EXPECT_EQ(QString::fromStdString(doc.GetDesc(ekPmt, 1)), QStringLiteral("ก\uFFFD\uFFFD"));
-    EXPECT_EQ(got.value(2 * 11 + 5).toStdString(), "-1234567.90")
+    // Each row is its 17 fields and the blank line after them.
+    EXPECT_EQ(got.value(2 * 18 + 5).toStdString(), "-1234567.90")
         << "the second receipt's negative amount, rounded half to even";
+}
+
+// The side file's details fill their columns; a broken side file is reported
+// and the entries are exported all the same.
+TEST_F(CommandLineTest, ExportCsvTakesTheTaxDetailsBesideTheDocument)
+{
+    TVrkObj doc;
+    const Currency a = Currency::FromUnits(100);
+    doc.AddRcp(MakeEntry(1, 12, 2569, "B1", "ขาย", a, Currency(), a, Currency::FromUnits(7), true));
+    const QString in = Path(QStringLiteral("taxed.vx"));
+    TaxDetails tax;
+    tax.Fit(doc);
+    tax.Lists[ekRcp][0].emplace().Party = {"บริษัท ก จำกัด", "0105551234567", "00000", {}};
+    ASSERT_TRUE(SaveWithTaxDetails(doc, in.toStdString(), tax, false));
+    const QString out = Path(QStringLiteral("taxed.csv"));
+    const Outcome run = Vrk({QStringLiteral("--export-csv"), in, out});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    QFile csv(out);
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csv.readAll())
+                    .contains(QStringLiteral(",รวม,บริษัท ก จำกัด,0105551234567,00000,B1,ต้องเสียภาษี,,\r\n")));
+    csv.close();
+
+    QFile side(in + ".tax");
+    ASSERT_TRUE(side.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    side.write("{");
+    side.close();
+    const Outcome broken = Vrk({QStringLiteral("--export-csv"), in, out});
+    EXPECT_EQ(broken.Exit, 0);
+    EXPECT_TRUE(broken.Err.contains(QStringLiteral("แฟ้มรายละเอียดภาษีเสียหาย"))) << broken.Err.toStdString();
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(csv.readAll()).contains(QStringLiteral(",รวม,,,,,,,\r\n")));
 }
 
 TEST_F(CommandLineTest, ExportCsvErrorsLeaveNoFile)

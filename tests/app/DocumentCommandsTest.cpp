@@ -81,6 +81,26 @@ TEST_F(DocumentCommandsTest, OpenShowsTheFileWithFirstEntriesCurrent)
     EXPECT_FALSE(child->Doc().Book().Modified());
 }
 
+// A side file that cannot be used opens the document all the same, says what
+// was left out, and stays as it was until the document is saved.
+TEST_F(DocumentCommandsTest, OpenTellsWhatOfTheTaxDetailsWasLeftOut)
+{
+    const QString path = WriteDocument("taxed.vx", 2, 0);
+    QFile side(path + ".tax");
+    ASSERT_TRUE(side.open(QIODevice::WriteOnly));
+    side.write("{\"format\":\"vrk-tax\",\"version\":2}");
+    side.close();
+    TfrmChild* child = Open(path);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->Doc().Book().CountRcp(), 2);
+    const std::vector<QString> boxes = m_ui.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains("รุ่น 2")) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].contains(path));
+    ASSERT_TRUE(side.open(QIODevice::ReadOnly));
+    EXPECT_EQ(side.readAll(), "{\"format\":\"vrk-tax\",\"version\":2}");
+}
+
 TEST_F(DocumentCommandsTest, OpenRefusesAFileAlreadyOpenOrNotADocument)
 {
     const QString path = WriteDocument("a.vx", 1, 1);

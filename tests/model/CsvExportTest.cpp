@@ -1,5 +1,6 @@
 #include "model/CsvExport.h"
 #include "model/Book.h"
+#include "model/TaxDetails.h"
 
 #include <gtest/gtest.h>
 
@@ -59,10 +60,42 @@ TEST(CsvExport, HeaderThenReceiptsThenPaymentsInCrLfLines)
     doc.AddPmt(MakeEntry(3, 1, 2567, "001-0001", "ค่าไฟ", -a, Currency::FromUnits(-105),
                          Currency::FromUnits(-1605), Currency::FromUnits(7), false));
     doc.AddRcp(MakeEntry(28, 12, 2566, "", "ขาย, ปลีก", a, Currency(), a, Currency::FromUnits(7), true));
-    EXPECT_EQ(EntriesCsv(doc), "\xEF\xBB\xBF"
-                               "บัญชี,ลำดับ,วันที่,เลขที่,รายการ,จำนวนเงิน,ภาษี (%),ภาษี,รวมเงิน,ประเภท\r\n"
-                               "รายรับ,1,28/12/2566,,\"ขาย, ปลีก\",1500.00,7.00,0.00,1500.00,รวม\r\n"
-                               "รายจ่าย,1,03/01/2567,001-0001,ค่าไฟ,-1500.00,7.00,-105.00,-1605.00,แยก\r\n");
+    EXPECT_EQ(EntriesCsv(doc),
+              "\xEF\xBB\xBF"
+              "บัญชี,ลำดับ,วันที่,เลขที่,รายการ,จำนวนเงิน,ภาษี (%),ภาษี,รวมเงิน,ประเภท,"
+              "คู่ค้า,เลขประจำตัวผู้เสียภาษี,สาขา,เลขที่ใบกำกับภาษี,ประเภทการขาย,เดือนที่ขอเครดิต,"
+              "เครดิตภาษีซื้อ\r\n"
+              "รายรับ,1,28/12/2566,,\"ขาย, ปลีก\",1500.00,7.00,0.00,1500.00,รวม,,,,,,,\r\n"
+              "รายจ่าย,1,03/01/2567,001-0001,ค่าไฟ,-1500.00,7.00,-105.00,-1605.00,แยก,,,,,,,\r\n");
+}
+
+// Details fill their columns, with the defaults of the fields left empty.
+TEST(CsvExport, TaxDetailColumns)
+{
+    TVrkObj doc;
+    const Currency a = Currency::FromUnits(100);
+    doc.AddRcp(MakeEntry(1, 12, 2569, "B1", "ขาย", a, Currency(), a, Currency(), false));
+    doc.AddRcp(MakeEntry(2, 12, 2569, "B2", "ขาย", a, Currency(), a, Currency(), false));
+    doc.AddPmt(
+        MakeEntry(3, 12, 2569, "P1", "ซื้อ", a, Currency::FromUnits(7), a, Currency::FromUnits(7), false));
+    doc.AddPmt(
+        MakeEntry(4, 12, 2569, "P2", "ซื้อ", a, Currency::FromUnits(7), a, Currency::FromUnits(7), false));
+    TaxDetails tax;
+    tax.Fit(doc);
+    TaxDetail& sold = tax.Lists[ekRcp][1].emplace();
+    sold.Party = {"บริษัท ก, จำกัด", "0105551234567", "00001", {}};
+    TaxDetail& bought = tax.Lists[ekPmt][0].emplace();
+    bought.Party.Name = "=ร้าน";
+    bought.Invoice = "IV-9";
+    TaxDetail& late = tax.Lists[ekPmt][1].emplace();
+    late.ClaimMonth = "02/2570";
+    late.InputCredit = false;
+    const std::string csv = EntriesCsv(doc, &tax);
+    EXPECT_NE(csv.find("\r\nรายรับ,1,01/12/2569,B1,ขาย,100.00,0.00,0.00,100.00,แยก,,,,,,,\r\n"),
+              std::string::npos);
+    EXPECT_NE(csv.find(",แยก,\"บริษัท ก, จำกัด\",0105551234567,00001,B2,อัตราศูนย์,,\r\n"), std::string::npos);
+    EXPECT_NE(csv.find(",แยก,'=ร้าน,,,IV-9,,12/2569,ขอ\r\n"), std::string::npos);
+    EXPECT_NE(csv.find(",แยก,,,,P2,,02/2570,ไม่ขอ\r\n"), std::string::npos);
 }
 
 } // namespace

@@ -72,6 +72,31 @@ TEST_F(RecoveryTest, FileBringsBackEntriesNameAndStamp)
     }
 }
 
+// Tax details ride after the document's bytes; a file without them (as older
+// programs wrote) reads as before, and bytes after the document that are not
+// details make the file broken, not a document with stray bytes.
+TEST_F(RecoveryTest, TaxDetailsTextTravelsAfterTheDocument)
+{
+    fs::create_directories(m_dir);
+    TVrkObj doc;
+    doc.AddRcp(Entry(1, "ขาย"));
+    const std::string path = (m_dir / "t.vxr").string();
+    WriteRecoveryFile(path, doc, "{\"format\":\"vrk-tax\"}");
+    TVrkObj back;
+    std::string tax = "stale";
+    ReadRecoveryFile(path, back, &tax);
+    EXPECT_EQ(tax, "{\"format\":\"vrk-tax\"}");
+    EXPECT_EQ(back.FileBytes(), doc.FileBytes());
+
+    WriteRecoveryFile(path, doc);
+    ReadRecoveryFile(path, back, &tax);
+    EXPECT_EQ(tax, "");
+    EXPECT_EQ(back.CountRcp(), 1);
+
+    std::ofstream(path, std::ios::binary | std::ios::app) << "junk";
+    EXPECT_THROW(ReadRecoveryFile(path, back, &tax), IoError);
+}
+
 // A session's files are left behind for the next start only once the session
 // is gone; a normal end removes them.
 TEST_F(RecoveryTest, FilesOfAnEndedSessionAreLeftBehindForTheNext)
