@@ -2,6 +2,7 @@
 
 #include "pdf/PdfFile.h"
 #include "pdf/PdfFont.h"
+#include "platform/DigitText.h"
 #include "platform/TextFit.h"
 
 #include <QGlyphRun>
@@ -126,13 +127,6 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
     Shaped& shaped = it->second;
     if (!added)
         return shaped;
-    const std::unique_ptr<QTextLayout> layout = LayOutLine(m_font, text);
-    if (layout->lineCount() < 1)
-        return shaped;
-    const QTextLine line = layout->lineAt(0);
-    shaped.Width = line.horizontalAdvance();
-    shaped.Height = line.ascent() + line.descent();
-
     // The layout gives the glyphs by font; put them back in the order of the
     // text: each glyph that advances, with the marks that follow it, by its
     // place on the line (the texts run left to right).
@@ -147,16 +141,15 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
     };
     std::vector<Glyph> glyphs;
     std::vector<Cluster> clusters;
-    for (const QGlyphRun& run : layout->glyphRuns()) {
-        const int f = FontIndex(run.rawFont());
+    const auto addRun = [&](const QRawFont& raw, const auto& ids, const auto& positions) {
+        const int f = FontIndex(raw);
         FontInUse& font = m_fonts[static_cast<std::size_t>(f)];
-        const QList<quint32> ids = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < ids.size() && i < positions.size(); ++i) {
+        const std::size_t count = std::min<std::size_t>(ids.size(), positions.size());
+        for (std::size_t i = 0; i < count; ++i) {
             const double natural = font.Pdf->Advance(ids[i]) * font.Size;
             double& stretch = font.Stretch;
             if (stretch == 0 && natural > 0) {
-                const QList<QPointF> engine = run.rawFont().advancesForGlyphIndexes(
+                const QList<QPointF> engine = raw.advancesForGlyphIndexes(
                     QList<quint32>{ids[i]}, QRawFont::UseDesignMetrics | QRawFont::KernedAdvances);
                 // The engine's stretch is a whole percentage.
                 stretch = std::round(engine.value(0).x() / natural * 100) / 100;
@@ -168,6 +161,25 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
             glyphs.push_back({f, ids[i], positions[i]});
             clusters.back().End = glyphs.size();
         }
+    };
+    // Amounts, dates and bills, most of a report's distinct texts, need no
+    // shaping: their glyphs are placed by their advances.
+    if (!m_digits)
+        m_digits = std::make_unique<DigitComposer>(m_font);
+    if (m_digits->Compose(text, m_composed)) {
+        shaped.Width = m_composed.Width;
+        shaped.Height = m_composed.Height;
+        for (const ComposedRun& run : m_composed.Runs)
+            addRun(run.Font, run.Glyphs, run.Positions);
+    } else {
+        const std::unique_ptr<QTextLayout> layout = LayOutLine(m_font, text);
+        if (layout->lineCount() < 1)
+            return shaped;
+        const QTextLine line = layout->lineAt(0);
+        shaped.Width = line.horizontalAdvance();
+        shaped.Height = line.ascent() + line.descent();
+        for (const QGlyphRun& run : layout->glyphRuns())
+            addRun(run.rawFont(), run.glyphIndexes(), run.positions());
     }
     if (glyphs.empty())
         return shaped;

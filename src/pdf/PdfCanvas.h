@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DigitText.h"
 #include "platform/ReportCanvas.h"
 
 #include <QFont>
@@ -78,6 +79,8 @@ class PdfCanvas final : public ReportCanvas {
     };
     std::vector<FontInUse> m_fonts;
     std::unordered_map<QString, Shaped> m_shaped;
+    std::unique_ptr<DigitComposer> m_digits; // made at the first text
+    ComposedLine m_composed;                 // reused, to spare allocations
 
     std::string m_page;
     // What the page's graphics state holds now; -1 / invalid when unset.
