@@ -42,6 +42,12 @@ void AppendNumber(std::string& out, double value, int decimals = 2)
     }
 }
 
+// A number as AppendNumber writes it with two decimals.
+double Rounded(double value)
+{
+    return double(std::llround(value * 100)) / 100;
+}
+
 void AppendInt(std::string& out, long long value)
 {
     char digits[24];
@@ -191,8 +197,10 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
     shaped.FirstFont = glyphs[clusters.front().Begin].Font;
     std::string& ops = shaped.Ops;
     int font = shaped.FirstFont;
+    // The line as a reader places it: the sum of the rounded moves.
     double lineU = 0, lineV = 0, penU = 0;
     bool open = false;
+    bool first = true;
     for (const Cluster& cluster : clusters) {
         for (std::size_t k = cluster.Begin; k < cluster.End; ++k) {
             const Glyph& g = glyphs[k];
@@ -212,15 +220,24 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
             }
             const double u = g.At.x() / shaped.Stretch;
             const double v = -g.At.y();
-            if (std::abs(v - lineV) > 0.01) {
+            if (first) {
+                // The caller moves the line here, with its move to the text.
+                shaped.FirstU = lineU = penU = u;
+                shaped.FirstV = lineV = v;
+                ops += "[(";
+                open = true;
+                first = false;
+            } else if (std::abs(v - lineV) > 0.01) {
                 if (open)
                     ops += ")]TJ\n";
-                AppendNumber(ops, u - lineU);
+                const double du = Rounded(u - lineU), dv = Rounded(v - lineV);
+                AppendNumber(ops, du);
                 ops += ' ';
-                AppendNumber(ops, v - lineV);
+                AppendNumber(ops, dv);
                 ops += " Td[(";
-                lineU = penU = u;
-                lineV = v;
+                lineU += du;
+                lineV += dv;
+                penU = lineU;
                 open = true;
             } else {
                 if (!open) {
@@ -242,6 +259,8 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
     }
     if (open)
         ops += ")]TJ\n";
+    shaped.EndU = lineU;
+    shaped.EndV = lineV;
     shaped.LastFont = font;
     return shaped;
 }
@@ -255,10 +274,20 @@ void PdfCanvas::BeginPage()
     m_pageFont = -1;
     m_pageLineWidth = -1;
     m_pageColour = QColor(Qt::black);
+    m_inText = false;
+}
+
+void PdfCanvas::EndTextObject()
+{
+    if (!m_inText)
+        return;
+    m_page += "ET\n";
+    m_inText = false;
 }
 
 void PdfCanvas::EndPage()
 {
+    EndTextObject();
     m_page += "Q\n";
     m_file.AddPage(std::move(m_page));
     m_page = std::string();
@@ -280,8 +309,9 @@ void PdfCanvas::DrawText(const QRect& r, int alignment, const QString& text)
     // A condensed text is scaled by the page's matrix, as Qt's writer does,
     // so that readers measure its letters and gaps as they look.
     const bool condensed = place.ScaleX != 1.0 || place.ScaleY != 1.0;
-    const int fontBefore = m_pageFont;
     if (condensed) {
+        EndTextObject();
+        const int fontBefore = m_pageFont;
         m_page += "q ";
         AppendNumber(m_page, place.ScaleX, 6);
         m_page += " 0 0 ";
@@ -290,28 +320,51 @@ void PdfCanvas::DrawText(const QRect& r, int alignment, const QString& text)
         AppendNumber(m_page, place.Origin.x());
         m_page += ' ';
         AppendNumber(m_page, place.Origin.y());
-        m_page += " cm\n";
+        m_page += " cm\nBT\n";
+        if (shaped.FirstFont != m_pageFont)
+            AppendSelectFont(m_page, shaped.FirstFont);
+        AppendNumber(m_page, shaped.Stretch, 6);
+        m_page += " 0 0 -1 0 0 Tm\n";
+        AppendNumber(m_page, shaped.FirstU);
+        m_page += ' ';
+        AppendNumber(m_page, shaped.FirstV);
+        m_page += " Td";
+        m_page += shaped.Ops;
+        m_page += "ET\nQ\n";
+        m_pageFont = fontBefore; // the text state went with the matrix
+        return;
     }
-    m_page += "BT\n";
+    if (!m_inText || m_textStretch != shaped.Stretch) {
+        // A new text line matrix, from the page's corner.
+        if (!m_inText)
+            m_page += "BT\n";
+        AppendNumber(m_page, shaped.Stretch, 6);
+        m_page += " 0 0 -1 0 0 Tm\n";
+        m_inText = true;
+        m_textStretch = shaped.Stretch;
+        m_lineX = m_lineY = 0;
+    }
     if (shaped.FirstFont != m_pageFont)
         AppendSelectFont(m_page, shaped.FirstFont);
     m_pageFont = shaped.LastFont;
-    AppendNumber(m_page, shaped.Stretch, 6);
-    m_page += " 0 0 -1 ";
-    AppendNumber(m_page, condensed ? 0.0 : place.Origin.x());
+    // From where the last text left the line to this text's first glyph, in
+    // text space (x scaled by the stretch, y upwards); the line then follows
+    // the text's own moves.
+    const double s = m_textStretch;
+    const double du = Rounded((place.Origin.x() - m_lineX) / s + shaped.FirstU);
+    const double dv = Rounded(-(place.Origin.y() - m_lineY) + shaped.FirstV);
+    AppendNumber(m_page, du);
     m_page += ' ';
-    AppendNumber(m_page, condensed ? 0.0 : place.Origin.y());
-    m_page += " Tm\n";
+    AppendNumber(m_page, dv);
+    m_page += " Td";
     m_page += shaped.Ops;
-    m_page += "ET\n";
-    if (condensed) {
-        m_page += "Q\n";
-        m_pageFont = fontBefore; // the text state went with the matrix
-    }
+    m_lineX += (du + shaped.EndU - shaped.FirstU) * s;
+    m_lineY -= dv + shaped.EndV - shaped.FirstV;
 }
 
 void PdfCanvas::DrawLine(QPoint a, QPoint b)
 {
+    EndTextObject();
     const int width = m_penWidth * m_ruleScale;
     if (width != m_pageLineWidth) {
         AppendInt(m_page, width);

@@ -50,18 +50,24 @@ class PdfCanvas final : public ReportCanvas {
   private:
     // A text's glyphs as PDF text operators, relative to its origin, in the
     // order of the text (so that a reader copies it as it was typed).
+    // The operators start with the glyph array of the first glyph: the
+    // caller moves the text line to (FirstU, FirstV) from the origin first;
+    // they leave the line at (EndU, EndV). All in text space units.
     struct Shaped {
         double Width = 0;
         double Height = 0;
         double Stretch = 1; // horizontal scale the font engine gives the glyphs
         int FirstFont = -1; // the font the operators start in; -1: nothing to draw
         int LastFont = -1;  // the font they leave set
+        double FirstU = 0, FirstV = 0;
+        double EndU = 0, EndV = 0;
         std::string Ops;
     };
 
     const Shaped& ShapedText(const QString& text);
     int FontIndex(const QRawFont& font);
     void AppendSelectFont(std::string& out, int font) const; // "/F<font> <size> Tf"
+    void EndTextObject();
 
     PdfFile& m_file;
     QFont m_font;
@@ -87,6 +93,12 @@ class PdfCanvas final : public ReportCanvas {
     int m_pageFont = -1;
     int m_pageLineWidth = -1;
     QColor m_pageColour;
+    // The page's open text object, if any: its horizontal scale and where its
+    // text line stands, in printer pixels. Texts follow each other in one
+    // text object, each placed relative to the one before.
+    bool m_inText = false;
+    double m_textStretch = 1;
+    double m_lineX = 0, m_lineY = 0;
 };
 
 } // namespace vrk
