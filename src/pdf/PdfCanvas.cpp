@@ -127,26 +127,36 @@ void PdfCanvas::AppendSelectFont(std::string& out, int font) const
 
 const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
 {
+    if (!m_digits)
+        m_digits = std::make_unique<DigitComposer>(m_font);
+    // Amounts, dates and bills need no shaping: their glyphs are placed by
+    // their advances, afresh each time, as most of them are drawn once and
+    // would only crowd the cache of shaped texts.
+    if (m_digits->Compose(text, m_composed)) {
+        std::string ops = std::move(m_scratch.Ops); // its room, kept
+        ops.clear();
+        m_scratch = Shaped();
+        m_scratch.Ops = std::move(ops);
+        Encode(m_scratch, text, true);
+        return m_scratch;
+    }
     if (m_shaped.size() >= kMaxShaped)
         m_shaped.clear();
     auto [it, added] = m_shaped.try_emplace(text);
-    Shaped& shaped = it->second;
-    if (!added)
-        return shaped;
+    if (added)
+        Encode(it->second, text, false);
+    return it->second;
+}
+
+void PdfCanvas::Encode(Shaped& shaped, const QString& text, bool composed)
+{
     // The layout gives the glyphs by font; put them back in the order of the
     // text: each glyph that advances, with the marks that follow it, by its
     // place on the line (the texts run left to right).
-    struct Glyph {
-        int Font;
-        quint32 Id;
-        QPointF At;
-    };
-    struct Cluster {
-        double X;
-        std::size_t Begin, End;
-    };
-    std::vector<Glyph> glyphs;
-    std::vector<Cluster> clusters;
+    std::vector<Glyph>& glyphs = m_glyphs;
+    std::vector<Cluster>& clusters = m_clusters;
+    glyphs.clear();
+    clusters.clear();
     const auto addRun = [&](const QRawFont& raw, const auto& ids, const auto& positions) {
         const int f = FontIndex(raw);
         FontInUse& font = m_fonts[static_cast<std::size_t>(f)];
@@ -168,11 +178,7 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
             clusters.back().End = glyphs.size();
         }
     };
-    // Amounts, dates and bills, most of a report's distinct texts, need no
-    // shaping: their glyphs are placed by their advances.
-    if (!m_digits)
-        m_digits = std::make_unique<DigitComposer>(m_font);
-    if (m_digits->Compose(text, m_composed)) {
+    if (composed) {
         shaped.Width = m_composed.Width;
         shaped.Height = m_composed.Height;
         for (const ComposedRun& run : m_composed.Runs)
@@ -180,7 +186,7 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
     } else {
         const std::unique_ptr<QTextLayout> layout = LayOutLine(m_font, text);
         if (layout->lineCount() < 1)
-            return shaped;
+            return;
         const QTextLine line = layout->lineAt(0);
         shaped.Width = line.horizontalAdvance();
         shaped.Height = line.ascent() + line.descent();
@@ -188,7 +194,7 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
             addRun(run.rawFont(), run.glyphIndexes(), run.positions());
     }
     if (glyphs.empty())
-        return shaped;
+        return;
     std::stable_sort(clusters.begin(), clusters.end(),
                      [](const Cluster& a, const Cluster& b) { return a.X < b.X; });
 
@@ -262,7 +268,6 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
     shaped.EndU = lineU;
     shaped.EndV = lineV;
     shaped.LastFont = font;
-    return shaped;
 }
 
 void PdfCanvas::BeginPage()

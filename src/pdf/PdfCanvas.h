@@ -64,7 +64,20 @@ class PdfCanvas final : public ReportCanvas {
         std::string Ops;
     };
 
+    // A glyph of a text being encoded, and a glyph with its marks.
+    struct Glyph {
+        int Font;
+        quint32 Id;
+        QPointF At;
+    };
+    struct Cluster {
+        double X;
+        std::size_t Begin, End;
+    };
+
     const Shaped& ShapedText(const QString& text);
+    // text's glyphs into shaped: composed (m_composed holds them) or shaped.
+    void Encode(Shaped& shaped, const QString& text, bool composed);
     int FontIndex(const QRawFont& font);
     void AppendSelectFont(std::string& out, int font) const; // "/F<font> <size> Tf"
     void EndTextObject();
@@ -86,7 +99,11 @@ class PdfCanvas final : public ReportCanvas {
     std::vector<FontInUse> m_fonts;
     std::unordered_map<QString, Shaped> m_shaped;
     std::unique_ptr<DigitComposer> m_digits; // made at the first text
-    ComposedLine m_composed;                 // reused, to spare allocations
+    // Reused, to spare allocations.
+    ComposedLine m_composed;
+    Shaped m_scratch;
+    std::vector<Glyph> m_glyphs;
+    std::vector<Cluster> m_clusters;
 
     std::string m_page;
     // What the page's graphics state holds now; -1 / invalid when unset.
