@@ -5,9 +5,11 @@
 #include "app/MainWindow.h"
 #include "docwin/DocumentMessages.h"
 #include "docwin/DocumentWindow.h"
+#include "docwin/FileLockGuard.h"
 #include "model/CsvExport.h"
 #include "model/FileAccess.h"
 #include "platform/Guard.h"
+#include "platform/StatusMessage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -41,12 +43,20 @@ bool OpenChecked(TfrmMain& main, const QString& path)
         Ui().PlainMessage(NotADocumentMessage(path));
         return false;
     }
+    // Another copy of the program may have the file open: ask before reading it.
+    std::optional<OpenLock> lock = LockForOpening(path);
+    if (!lock)
+        return false;
+    const bool readOnly = lock->ReadOnly;
     TfrmChild* child = nullptr;
     try {
         child = new TfrmChild(&main);
+        AttachLock(*child, std::move(*lock));
         main.AddChild(child);
         child->setWindowTitle(path);
         child->LoadDocument(path);
+        if (readOnly) // after the load, which names the window after its file
+            child->setWindowTitle(path + QStringLiteral(" (อ่านอย่างเดียว)"));
     } catch (const std::bad_alloc&) {
         if (child)
             child->CloseWithoutQuestion();
@@ -129,8 +139,10 @@ void ExportDocumentCsv(TfrmChild* child, QWidget* owner)
             Ui().Beep();
             return;
         }
-        if (const std::optional<QString> chosen = Ui().SaveCsvFileName(owner, CsvNameFor(child->Doc())))
+        if (const std::optional<QString> chosen = Ui().SaveCsvFileName(owner, CsvNameFor(child->Doc()))) {
             WriteEntriesCsv(child->Doc().Book(), chosen->toStdString(), chosen->toStdString());
+            ShowFileWritten(owner, *chosen);
+        }
     });
 }
 

@@ -140,6 +140,8 @@ void TfrmMain::BuildToolBar()
         button->setIcon(ToolIcon(item.Icon));
         button->setIconSize(QSize(20, 20));
         button->setToolTip(QString::fromUtf8(item.Hint));
+        // An icon alone says nothing to a screen reader: the hint is its name.
+        button->setAccessibleName(QString::fromUtf8(item.Hint));
         button->setGeometry(item.X, 2, 24, 24);
         button->setFocusPolicy(Qt::NoFocus);
         connect(button, &QToolButton::clicked, this, item.Handler);
@@ -164,10 +166,13 @@ void TfrmMain::BuildMenus()
     add(m_fileMenu, "Open1", "เ&ปิด ...", &TfrmMain::spbOpenClick);
     add(m_fileMenu, "Save1", "&บันทึกเข้าแฟ้ม", &TfrmMain::spbSaveClick);
     add(m_fileMenu, "Saveas1", "บันทึ&กแฟ้มเป็น ...", &TfrmMain::Saveas1Click);
-    add(m_fileMenu, "ExportCsv1", "ส่งออกเป็น CSV…", &TfrmMain::ExportCsv1Click);
+    add(m_fileMenu, "ExportCsv1", "ส่งออกเป็น &CSV…", &TfrmMain::ExportCsv1Click);
     m_fileMenu->addSeparator();
     add(m_fileMenu, "Print1", "&พิมพ์ ...", &TfrmMain::spbPrintClick);
+    // Every tool-bar command has a menu item, so the keyboard reaches it too.
+    add(m_fileMenu, "Preview1", "&ดูก่อนพิมพ์ ...", &TfrmMain::spbPreviewClick);
     add(m_fileMenu, "PrintSetup1", "&ตั้งเครื่องพิมพ์ ...", &TfrmMain::spbPrintSetupClick);
+    add(m_fileMenu, "Font1", "ตัว&อักษร ...", &TfrmMain::spbFontClick);
     m_fileMenu->addSeparator();
     add(m_fileMenu, "Exit1", "เ&ลิกงาน", &TfrmMain::spbExitClick);
 
@@ -344,7 +349,8 @@ void TfrmMain::BuildKeys()
         connect(action, &QAction::triggered, this, handler);
         addAction(action);
     };
-    // Ctrl+F4 closes the active document window through its frame's own menu.
+    // Ctrl+W and Ctrl+F4 close the active document window through its frame's
+    // own menu (Ctrl+W where the desktop takes Ctrl+F4 for itself).
     windowKey("NextWindowKey", QKeySequence(Qt::CTRL | Qt::Key_Tab),
               [this] { m_mdi->activateNextSubWindow(); });
     windowKey("PreviousWindowKey", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab),

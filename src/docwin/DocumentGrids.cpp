@@ -53,18 +53,23 @@ void DrawFixedCell(QPainter& p, const QRect& cell, const QString& text)
 
 } // namespace
 
+QString TfrmChild::CellText(TEntryKind kind, int col, int row) const
+{
+    const int count = m_doc->Book().Count(kind);
+    if (row == 0)
+        return col >= 1 && col <= 8 ? QString::fromUtf8(ColumnTitles[col]) : QString();
+    if (col == 0)
+        return row >= 1 && row <= count ? QString::number(row) : QString();
+    return row <= count ? QString::fromStdString(m_doc->Book().GetCellText(kind, row, col)) : QString();
+}
+
 void TfrmChild::DrawCell(TEntryKind kind, QPainter& painter, int col, int row, const QRect& rect)
 {
     TDrawGrid* grid = Grid(kind);
     const int count = m_doc->Book().Count(kind);
     painter.setFont(grid->font());
     if (row == 0 || col == 0) {
-        QString text;
-        if (row == 0 && col >= 1 && col <= 8)
-            text = QString::fromUtf8(ColumnTitles[col]);
-        else if (col == 0 && row >= 1 && row <= count)
-            text = QString::number(row);
-        DrawFixedCell(painter, rect, text);
+        DrawFixedCell(painter, rect, CellText(kind, col, row));
         return;
     }
     painter.fillRect(rect, EntryPosition(row) == Current(kind) ? kCurrentRow : grid->BackgroundColor());
@@ -74,7 +79,7 @@ void TfrmChild::DrawCell(TEntryKind kind, QPainter& painter, int col, int row, c
 
 void TfrmChild::DrawCellText(TEntryKind kind, QPainter& painter, int col, int row, QRect rect)
 {
-    const QString text = QString::fromStdString(m_doc->Book().GetCellText(kind, row, col));
+    const QString text = CellText(kind, col, row);
     if (text.isEmpty())
         return;
     int align = Qt::AlignLeft;

@@ -2,6 +2,7 @@
 
 #include "docwin/DiskChange.h"
 #include "docwin/DocumentMessages.h"
+#include "docwin/FileLockGuard.h"
 #include "docwin/TotalsStrip.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
@@ -86,6 +87,8 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent)
     };
     tabRcp = makeTab("tabRcp", "    รายรับ    ", dgdRcp, "dgdRcp");
     tabPmt = makeTab("tabPmt", "    รายจ่าย    ", dgdPmt, "dgdPmt");
+    dgdRcp->setAccessibleName(QStringLiteral("รายรับ"));
+    dgdPmt->setAccessibleName(QStringLiteral("รายจ่าย"));
 
     for (TEntryKind kind : {ekRcp, ekPmt}) {
         TDrawGrid* grid = Grid(kind);
@@ -99,6 +102,7 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent)
             DrawCell(kind, painter, col, row, rect);
         };
         grid->OnSelectCell = [this, kind](int col, int row) { return SelectCell(kind, col, row); };
+        grid->OnCellText = [this, kind](int col, int row) { return CellText(kind, col, row); };
         grid->installEventFilter(this);
         SetColumnWidths(grid);
     }
@@ -120,8 +124,8 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent)
     add("Edit1", "แ&ก้ไข ...");
     add("Delete1", "&ลบ ...");
     Command1->addSeparator();
-    add("Option1", "กำหนดหัวกระดาษ");
-    add("vatSummaryAction", "สรุปภาษีมูลค่าเพิ่ม");
+    add("Option1", "กำหนด&หัวกระดาษ");
+    add("vatSummaryAction", "&สรุปภาษีมูลค่าเพิ่ม");
 
     connect(m_doc, &Document::listChanged, this,
             [this](TEntryKind kind, ListChange change, int n) { ListChanged(kind, change, n); });
@@ -280,6 +284,8 @@ void TfrmChild::ScrollLastRowIntoView(TDrawGrid& grid)
 
 bool TfrmChild::SaveInto(const QString& path)
 {
+    if (!MaySaveInto(*this, m_doc->FileName(), path))
+        return false;
     if (!AllowOverwriteOfChangedFile(m_doc->Book(), path))
         return false;
     if (m_doc->SaveTo(path))
@@ -290,7 +296,11 @@ bool TfrmChild::SaveInto(const QString& path)
 
 bool TfrmChild::SaveTo(const QString& path)
 {
-    return SaveInto(path); // the window follows the document's new name
+    const QString previous = m_doc->FileName();
+    if (!SaveInto(path)) // the window follows the document's new name
+        return false;
+    LockAfterSaveAs(*this, previous, path);
+    return true;
 }
 
 bool TfrmChild::Save()

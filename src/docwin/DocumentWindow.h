@@ -89,6 +89,8 @@ class TfrmChild final : public QWidget {
     void SetColumnWidths(TDrawGrid* grid);
     void DrawCell(TEntryKind kind, QPainter& painter, int col, int row, const QRect& rect);
     void DrawCellText(TEntryKind kind, QPainter& painter, int col, int row, QRect rect);
+    // A cell's text as drawn, titles and entry numbers included.
+    QString CellText(TEntryKind kind, int col, int row) const;
     bool SelectCell(TEntryKind kind, int col, int row);
     void PageCtrlChange();
     void ScrollLastRowIntoView(TDrawGrid& grid);

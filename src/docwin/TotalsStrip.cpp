@@ -1,8 +1,11 @@
 #include "docwin/TotalsStrip.h"
 
+#include "docwin/TotalsStripAccessible.h"
+
 #include "platform/DrawGrid.h"
 #include "platform/TextFit.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -23,6 +26,7 @@ TTotalsStrip::TTotalsStrip(const Document& doc, QWidget* parent) : QWidget(paren
     connect(&doc, &Document::listChanged, this, [this] { Sum(); });
     connect(&doc, &Document::reloaded, this, [this] { Sum(); });
     Sum();
+    InstallTotalsStripAccessibility();
 }
 
 void TTotalsStrip::Sum()
@@ -32,6 +36,10 @@ void TTotalsStrip::Sum()
     for (std::size_t i = 0; i < 3; ++i)
         m_texts[i] = QString::fromStdString(FormatAmount(totals[first + i]));
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void TTotalsStrip::ShowList(TEntryKind kind, TDrawGrid* grid)

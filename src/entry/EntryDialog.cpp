@@ -49,10 +49,13 @@ const ModeTexts kPmtTexts[4] = {
     {"ลบรายการรายจ่าย - ", "ลบ"},
 };
 
-QLabel* AddLabel(QWidget* parent, const char* text, int left, int top, int width)
+// A field's label, which also names the field to assistive technology.
+QLabel* AddLabel(QWidget* parent, const char* text, int left, int top, int width, QWidget* field)
 {
     auto* label = new QLabel(QString::fromUtf8(text), parent);
     label->setGeometry(left, top, width, 16);
+    label->setBuddy(field);
+    field->setAccessibleName(label->text().trimmed());
     return label;
 }
 
@@ -118,9 +121,9 @@ void TfrmVrkWork::CreateControls()
     sedtDay = AddSpinEdit(this, "sedtDay", 1, 31, 2, {156, 32, 37, 23});
     sedtMonth = AddSpinEdit(this, "sedtMonth", 1, 12, 2, {204, 32, 37, 23});
     sedtYear = AddSpinEdit(this, "sedtYear", 1990, 9999, 4, {252, 32, 49, 23});
-    AddLabel(this, "วันที่", 156, 14, 45);
-    AddLabel(this, "เดือน", 204, 14, 45);
-    AddLabel(this, "ปี พ.ศ.", 252, 14, 55);
+    AddLabel(this, "วันที่", 156, 14, 45, sedtDay);
+    AddLabel(this, "เดือน", 204, 14, 45, sedtMonth);
+    AddLabel(this, "ปี พ.ศ.", 252, 14, 55, sedtYear);
 
     medtBill = new TMaskEdit(this);
     medtBill->setObjectName("medtBill");
@@ -131,7 +134,7 @@ void TfrmVrkWork::CreateControls()
     narrow.setFamilies({QStringLiteral("Arial Narrow"), QStringLiteral("Liberation Sans Narrow"),
                         QStringLiteral("Nimbus Sans Narrow")});
     medtBill->setFont(narrow);
-    AddLabel(this, "เล่มที่-เลขที่", 312, 14, 90);
+    AddLabel(this, "เล่มที่-เลขที่", 312, 14, 90, medtBill);
 
     cbbDesc = new QComboBox(this);
     cbbDesc->setObjectName("cbbDesc");
@@ -143,14 +146,15 @@ void TfrmVrkWork::CreateControls()
     // The suggestions are offered in the drop-down list only; the field never
     // completes what is typed on its own.
     cbbDesc->setCompleter(nullptr);
-    AddLabel(this, "รายการ", 156, 62, 100);
+    AddLabel(this, "รายการ", 156, 62, 100, cbbDesc);
+    cbbDesc->lineEdit()->setAccessibleName(cbbDesc->accessibleName());
 
     cedtAmo = AddCurrencyEdit(this, "cedtAmo", {156, 128, 121, 22});
-    AddLabel(this, "จำนวนเงิน", 156, 110, 121);
+    AddLabel(this, "จำนวนเงิน", 156, 110, 121, cedtAmo);
     cedtVat = AddCurrencyEdit(this, "cedtVat", {156, 176, 121, 22});
-    AddLabel(this, "จำนวนภาษีมูลค่าเพิ่ม", 156, 158, 128);
+    AddLabel(this, "จำนวนภาษีมูลค่าเพิ่ม", 156, 158, 128, cedtVat);
     cedtTotal = AddCurrencyEdit(this, "cedtTotal", {156, 224, 121, 22});
-    AddLabel(this, "รวมเงิน", 156, 206, 121);
+    AddLabel(this, "รวมเงิน", 156, 206, 121, cedtTotal);
     cedtVat->setEnabled(false);
     cedtTotal->setEnabled(false);
 
@@ -164,7 +168,7 @@ void TfrmVrkWork::CreateControls()
     rdoExc->setObjectName("rdoExc");
     rdoExc->setGeometry(80, 28, 65, 17);
     cedtRate = AddCurrencyEdit(GroupBox1, "cedtRate", {72, 56, 53, 22});
-    AddLabel(GroupBox1, "อัตรา (%)", 8, 59, 62);
+    AddLabel(GroupBox1, "อัตรา (%)", 8, 59, 62, cedtRate);
 
     btnOK = AddButton(this, "btnOK", {288, 224, 65, 25});
     btnCancel = AddButton(this, "btnCancel", {368, 224, 65, 25});
@@ -172,6 +176,11 @@ void TfrmVrkWork::CreateControls()
 
     connect(cedtAmo, &TCurrencyEdit::changed, this, [this] { cedtAmoChange(); });
     connect(cedtRate, &TCurrencyEdit::changed, this, [this] { cedtRateChange(); });
+    // What was worked out while typing came from the text as it stood; the
+    // committed (rounded) value may give another last digit, so VAT and total
+    // are worked out again from it even when the shown text stays the same.
+    connect(cedtAmo, &TCurrencyEdit::committed, this, [this] { cedtAmoChange(); });
+    connect(cedtRate, &TCurrencyEdit::committed, this, [this] { cedtRateChange(); });
     for (QRadioButton* button : {rdoInc, rdoExc})
         connect(button, &QRadioButton::toggled, this, [this, button](bool selected) {
             if (selected)
@@ -224,6 +233,7 @@ void TfrmVrkWork::ResetEntryFields()
 {
     m_loadedBill.reset();
     m_loadedDesc.reset();
+    m_loadedEntry.reset();
     medtBill->Clear();
     cbbDesc->setEditText(QString());
     cedtAmo->SetValue(Currency());
@@ -242,9 +252,11 @@ void TfrmVrkWork::LoadEntry(const TVrkObj& doc, TEntryKind kind, int n)
     sedtYear->SetValue(doc.GetYear(kind, n));
     medtBill->SetText(QString::fromStdString(doc.GetBill(kind, n)));
     cbbDesc->setEditText(QString::fromStdString(doc.GetDesc(kind, n)));
-    if (const TEntryRec* stored = doc.Entry(kind, n)) {
+    const TEntryRec* stored = doc.Entry(kind, n);
+    if (stored) {
         m_loadedBill = LoadedText{medtBill->Text(), std::string(stored->Bill.Bytes())};
         m_loadedDesc = LoadedText{cbbDesc->currentText(), std::string(stored->Desc.Bytes())};
+        m_loadedEntry = *stored;
     }
     cedtAmo->SetValue(doc.GetAmount(kind, n));
     cedtVat->SetValue(doc.GetVat(kind, n));
@@ -254,6 +266,10 @@ void TfrmVrkWork::LoadEntry(const TVrkObj& doc, TEntryKind kind, int n)
         rdoInc->setChecked(true);
     else
         rdoExc->setChecked(true);
+    // The rate and the VAT kind worked them out again; what is shown is what
+    // is stored, even for an entry whose VAT another program worked out.
+    cedtVat->SetValue(doc.GetVat(kind, n));
+    cedtTotal->SetValue(doc.GetTotal(kind, n));
 }
 
 void TfrmVrkWork::EnableInputs(bool enabled)
@@ -269,6 +285,7 @@ void TfrmVrkWork::FormActivate()
     const EntryCommand operation = Tag.Operation();
     m_loadedBill.reset();
     m_loadedDesc.reset();
+    m_loadedEntry.reset();
     if (known) {
         const TEntryKind kind = Tag.List();
         const ModeTexts& texts = (kind == ekRcp ? kRcpTexts : kPmtTexts)[static_cast<int>(operation) - 1];
@@ -293,9 +310,9 @@ void TfrmVrkWork::FormActivate()
     const bool deleting = known && operation == EntryCommand::Delete;
     EnableInputs(!deleting);
     if (deleting) {
-        // The dialog sets no focus of its own here; the close button takes it,
-        // so that a stray Enter or Space does not delete.
-        btnCancel->setFocus();
+        // The dialog with its fields shown is the question: the delete button
+        // takes the focus, so Enter deletes and Escape closes.
+        btnOK->setFocus();
     } else {
         sedtDay->setFocus();
         sedtDay->SelectWhole();

@@ -84,6 +84,8 @@ class TfrmVrkWork final : public QDialog {
 
     // OK, step by step.
     TEntryRec BuildEntry() const;
+    // Whether entry holds exactly what the showing loaded.
+    bool IsLoadedEntry(const TEntryRec& entry) const;
     bool StoreEntry(Document& doc, TEntryKind kind, EntryCommand operation, const TEntryRec& entry);
     void DeleteEntry(Document& doc, TEntryKind kind);
 
@@ -96,6 +98,8 @@ class TfrmVrkWork final : public QDialog {
     };
     std::optional<LoadedText> m_loadedBill;
     std::optional<LoadedText> m_loadedDesc;
+    // The entry an edit or delete showing loaded, as stored.
+    std::optional<TEntryRec> m_loadedEntry;
 };
 
 extern TfrmVrkWork* frmVrkWork;

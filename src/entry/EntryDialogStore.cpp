@@ -37,7 +37,23 @@ TEntryRec TfrmVrkWork::BuildEntry() const
         entry.Bill.AssignBytes(m_loadedBill->Bytes);
     if (m_loadedDesc && cbbDesc->currentText() == m_loadedDesc->Shown)
         entry.Desc.AssignBytes(m_loadedDesc->Bytes);
+    // VAT and total follow from amount, rate and kind: while those are as
+    // loaded, the stored figures stay, however they were once worked out.
+    if (m_loadedEntry && entry.Amount == m_loadedEntry->Amount && entry.Rate == m_loadedEntry->Rate &&
+        (entry.VatIncluded != 0) == (m_loadedEntry->VatIncluded != 0)) {
+        entry.Vat = m_loadedEntry->Vat;
+        entry.Total = m_loadedEntry->Total;
+    }
     return entry;
+}
+
+bool TfrmVrkWork::IsLoadedEntry(const TEntryRec& entry) const
+{
+    const TEntryRec* loaded = m_loadedEntry ? &*m_loadedEntry : nullptr;
+    return loaded && entry.Day == loaded->Day && entry.Month == loaded->Month && entry.Year == loaded->Year &&
+           entry.Bill.Bytes() == loaded->Bill.Bytes() && entry.Desc.Bytes() == loaded->Desc.Bytes() &&
+           entry.Amount == loaded->Amount && entry.Vat == loaded->Vat && entry.Total == loaded->Total &&
+           entry.Rate == loaded->Rate && (entry.VatIncluded != 0) == (loaded->VatIncluded != 0);
 }
 
 void TfrmVrkWork::btnOKClick()
@@ -63,6 +79,11 @@ void TfrmVrkWork::btnOKClick()
             DeleteEntry(*doc, kind);
             accept();
         });
+        return;
+    }
+    // An edit that changed nothing is no change: nothing stored, nothing to undo.
+    if (operation == EntryCommand::Edit && IsLoadedEntry(entry)) {
+        accept();
         return;
     }
     if (!StoreEntry(*doc, kind, operation, entry)) {

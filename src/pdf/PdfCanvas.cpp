@@ -77,6 +77,20 @@ void AppendGlyph(std::string& out, std::uint32_t glyph)
     }
 }
 
+// The marked-content span that gives a reader text as its characters: UTF-16BE
+// with its byte-order mark, as a hex string.
+std::string ActualTextSpan(QStringView text)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    std::string out = "/Span<</ActualText<FEFF";
+    out.reserve(out.size() + 4 * std::size_t(text.size()) + 8);
+    for (const QChar c : text)
+        for (const int shift : {12, 8, 4, 0})
+            out += kHex[c.unicode() >> shift & 0xF];
+    out += ">>>BDC\n";
+    return out;
+}
+
 void AppendColour(std::string& out, const QColor& colour)
 {
     for (const double part : {colour.redF(), colour.greenF(), colour.blueF()}) {
@@ -112,7 +126,8 @@ int PdfCanvas::FontIndex(const QRawFont& raw)
     auto font = std::make_unique<PdfFont>(raw);
     if (madeBold || madeSlanted || !font->Embeddable())
         throw PdfFontUnsupported{};
-    m_fonts.push_back({std::move(font), raw.pixelSize(), 0});
+    const QList<quint32> space = raw.glyphIndexesForString(QStringLiteral(" "));
+    m_fonts.push_back({std::move(font), raw.pixelSize(), 0, space.isEmpty() ? 0 : space.front()});
     return static_cast<int>(m_fonts.size() - 1);
 }
 
@@ -197,6 +212,26 @@ void PdfCanvas::Encode(Shaped& shaped, const QString& text, bool composed)
         return;
     std::stable_sort(clusters.begin(), clusters.end(),
                      [](const Cluster& a, const Cluster& b) { return a.X < b.X; });
+    // The spaces that pad a text in its cell are left out, so that a reader
+    // sees the gap between two cells as the end of a word; the span gives
+    // back the text between them.
+    const auto isSpace = [&](const Cluster& c) {
+        const Glyph& g = glyphs[c.Begin];
+        return c.End == c.Begin + 1 && g.Id == m_fonts[static_cast<std::size_t>(g.Font)].Space;
+    };
+    qsizetype textFirst = 0, textLast = text.size();
+    std::size_t from = 0, to = clusters.size();
+    while (textFirst < textLast && text[textFirst] == QLatin1Char(' ') && from < to &&
+           isSpace(clusters[from]))
+        ++textFirst, ++from;
+    while (textLast > textFirst && text[textLast - 1] == QLatin1Char(' ') && to > from &&
+           isSpace(clusters[to - 1]))
+        --textLast, --to;
+    if (from == to)
+        return;
+    clusters.erase(clusters.begin() + std::ptrdiff_t(to), clusters.end());
+    clusters.erase(clusters.begin(), clusters.begin() + std::ptrdiff_t(from));
+    shaped.Span = ActualTextSpan(QStringView(text).sliced(textFirst, textLast - textFirst));
 
     const auto stretchOf = [this](int f) { return m_fonts[static_cast<std::size_t>(f)].Scale(); };
     shaped.Stretch = stretchOf(glyphs[clusters.front().Begin].Font);
@@ -330,12 +365,13 @@ void PdfCanvas::DrawText(const QRect& r, int alignment, const QString& text)
             AppendSelectFont(m_page, shaped.FirstFont);
         AppendNumber(m_page, shaped.Stretch, 6);
         m_page += " 0 0 -1 0 0 Tm\n";
+        m_page += shaped.Span;
         AppendNumber(m_page, shaped.FirstU);
         m_page += ' ';
         AppendNumber(m_page, shaped.FirstV);
         m_page += " Td";
         m_page += shaped.Ops;
-        m_page += "ET\nQ\n";
+        m_page += "EMC\nET\nQ\n";
         m_pageFont = fontBefore; // the text state went with the matrix
         return;
     }
@@ -358,11 +394,13 @@ void PdfCanvas::DrawText(const QRect& r, int alignment, const QString& text)
     const double s = m_textStretch;
     const double du = Rounded((place.Origin.x() - m_lineX) / s + shaped.FirstU);
     const double dv = Rounded(-(place.Origin.y() - m_lineY) + shaped.FirstV);
+    m_page += shaped.Span; // each text its own span, its move included
     AppendNumber(m_page, du);
     m_page += ' ';
     AppendNumber(m_page, dv);
     m_page += " Td";
     m_page += shaped.Ops;
+    m_page += "EMC\n";
     m_lineX += (du + shaped.EndU - shaped.FirstU) * s;
     m_lineY -= dv + shaped.EndV - shaped.FirstV;
 }

@@ -61,6 +61,10 @@ class PdfCanvas final : public ReportCanvas {
         int LastFont = -1;  // the font they leave set
         double FirstU = 0, FirstV = 0;
         double EndU = 0, EndV = 0;
+        // "/Span<</ActualText<…>>>BDC": the text as typed, for readers that
+        // copy or search it (shaping draws glyphs that stand for no single
+        // character, or in another order).
+        std::string Span;
         std::string Ops;
     };
 
@@ -93,6 +97,7 @@ class PdfCanvas final : public ReportCanvas {
         std::unique_ptr<PdfFont> Pdf;
         double Size;    // pixel size of its glyphs
         double Stretch; // horizontal scale the font engine gives them; 0 unknown yet
+        quint32 Space;  // its glyph of the space; 0 none
 
         double Scale() const { return Stretch > 0 ? Stretch : 1.0; }
     };

@@ -1,5 +1,7 @@
 #include "platform/DrawGrid.h"
 
+#include "platform/DrawGridAccessible.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -28,6 +30,7 @@ TDrawGrid::TDrawGrid(QWidget* parent) : QAbstractScrollArea(parent)
     verticalScrollBar()->setSingleStep(1);
     horizontalScrollBar()->setSingleStep(kHorizontalStep);
     UpdateScrollBars();
+    InstallDrawGridAccessibility();
 }
 
 int TDrawGrid::ColCount() const
@@ -157,6 +160,7 @@ void TDrawGrid::SetCursor(int col, int row)
     m_anchor = m_extent = cell;
     ScrollIntoView(m_col, m_row);
     Repaint();
+    NotifyGridCursor(*this);
 }
 
 QRect TDrawGrid::Selection() const
@@ -243,6 +247,14 @@ bool TDrawGrid::CellAt(const QPoint& pos, int& col, int& row) const
 void TDrawGrid::Repaint()
 {
     viewport()->update();
+    // Whatever made the grid repaint may have changed its cells' texts.
+    NotifyGridChanged(*this);
+}
+
+void TDrawGrid::focusInEvent(QFocusEvent* event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    NotifyGridCursor(*this);
 }
 
 void TDrawGrid::InvalidateCell(int col, int row)
@@ -520,6 +532,7 @@ bool TDrawGrid::MoveCursor(int col, int row)
     m_anchor = m_extent = to;
     ScrollIntoView(m_col, m_row);
     Repaint();
+    NotifyGridCursor(*this);
     return true;
 }
 

@@ -71,6 +71,8 @@ class TDrawGrid final : public QAbstractScrollArea {
     // clipped to the cell and the lines to its right and below it, which the
     // grid has drawn already.
     std::function<void(QPainter& painter, int col, int row, const QRect& rect)> OnDrawCell;
+    // The text a cell shows, as drawn, for assistive technology.
+    std::function<QString(int col, int row)> OnCellText;
     // Asked before the cursor moves to (col, row); false refuses the move.
     std::function<bool(int col, int row)> OnSelectCell;
 
@@ -82,6 +84,7 @@ class TDrawGrid final : public QAbstractScrollArea {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
 
   private:
     // Geometry in viewport coordinates. A cell is followed by its one-pixel

@@ -5,14 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace vrk {
 
 namespace {
 
-// The print face: Noto Sans Thai without shaping substitutions, under a name
-// of its own so that it never stands in for the desktop's Noto Sans Thai.
+// The print face: Noto Sans Thai of fonts-noto-core, whole (its substitution
+// and positioning tables as shipped), under a name of its own, so that the
+// measured size factors hold whatever other Noto Sans Thai the desktop has.
 const char* const kPrintFace = "VRK Print Thai";
 
 // Measured with the widest texts of each place (FitTest): the report at
@@ -31,24 +31,11 @@ const char* const kNotoFiles[] = {
     "/usr/share/fonts/truetype/noto/NotoSansThai-Bold.ttf",
 };
 
-// Hides the GSUB table by renaming its tag to one that sorts in the same
-// place, and renames the family in the name table (same length, so no offset
-// moves). False when the file is not the expected font.
+// Renames the family in the name table (same length, so no offset moves);
+// every other byte stays as the font ships. False when the file is not the
+// expected font.
 bool MakePrintFace(QByteArray& data)
 {
-    if (data.size() < 12)
-        return false;
-    const int tables = (static_cast<unsigned char>(data[4]) << 8) | static_cast<unsigned char>(data[5]);
-    if (data.size() < 12 + 16 * qsizetype(tables))
-        return false;
-    bool hidden = false;
-    for (int i = 0; i < tables; ++i) {
-        char* tag = data.data() + 12 + 16 * i;
-        if (std::memcmp(tag, "GSUB", 4) == 0) {
-            std::memcpy(tag, "GSUC", 4); // GPOS < GSUB < GSUC < OS/2: order kept
-            hidden = true;
-        }
-    }
     const QString from = QStringLiteral("Noto Sans Thai");
     const QString to = QString::fromLatin1(kPrintFace);
     static_assert(sizeof("Noto Sans Thai") == sizeof("VRK Print Thai"));
@@ -60,7 +47,7 @@ bool MakePrintFace(QByteArray& data)
     if (!data.contains(fromUtf16))
         return false;
     data.replace(fromUtf16, toUtf16);
-    return hidden;
+    return true;
 }
 
 bool g_registered = false;

@@ -22,9 +22,8 @@ struct FaceStandIn {
 const FaceStandIn* FindStandIn(const QString& face);
 
 // Registers the program's own print faces (Noto Sans Thai regular and bold
-// from fonts-noto-core, without their shaping substitutions: those replace
-// tone marks by glyphs without a Unicode value, which a PDF's text layer then
-// loses). Safe to call more than once; the application object calls it.
+// from fonts-noto-core, whole, under a family name of their own). Safe to
+// call more than once; the application object calls it.
 void RegisterStandInFaces();
 
 // The font to draw with for a font the program (or the user) asked for: a

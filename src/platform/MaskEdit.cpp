@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 #include <QTimer>
 
@@ -106,8 +107,57 @@ void TMaskEdit::keyPressEvent(QKeyEvent* event)
 void TMaskEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (!m_refusing && !IsFocusLeavingTheWindow(event->reason()))
-        m_before = Text();
+    if (m_refusing || IsFocusLeavingTheWindow(event->reason()))
+        return;
+    m_before = Text();
+    const auto reason = event->reason();
+    if (reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+        reason == Qt::ShortcutFocusReason || reason == Qt::OtherFocusReason) {
+        PlaceCaretForTyping();
+        // The focus comes before the press that gave it; the press must not
+        // move the caret into the middle of the mask.
+        m_clickGaveFocus = reason == Qt::MouseFocusReason;
+    }
+}
+
+void TMaskEdit::PlaceCaretForTyping()
+{
+    const int blank = static_cast<int>(displayText().indexOf(kBlank));
+    if (blank < 0)
+        selectAll();
+    else
+        setCursorPosition(blank);
+}
+
+void TMaskEdit::mousePressEvent(QMouseEvent* event)
+{
+    if (m_clickGaveFocus && event->button() == Qt::LeftButton) {
+        m_clickGaveFocus = false;
+        m_swallowingClick = true;
+        event->accept();
+        return;
+    }
+    m_clickGaveFocus = false;
+    QLineEdit::mousePressEvent(event);
+}
+
+void TMaskEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_swallowingClick) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void TMaskEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_swallowingClick && event->button() == Qt::LeftButton) {
+        m_swallowingClick = false;
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void TMaskEdit::focusOutEvent(QFocusEvent* event)

@@ -5,8 +5,9 @@
 namespace vrk {
 
 // The bill-number field: seven digits with a fixed "-" after the third
-// ("123-4567"). Once the user has changed it, the focus cannot leave it until
-// all seven digits are there; Escape abandons the changes.
+// ("123-4567"). Entering it by Tab or by a click puts the caret at the first
+// empty position, or selects it all when it is full. Once the user has changed it, the focus cannot leave it
+// until all seven digits are there; Escape abandons the changes.
 class TMaskEdit final : public QLineEdit {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMaskEdit)
@@ -38,9 +39,14 @@ class TMaskEdit final : public QLineEdit {
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
     void RefuseLeaving();
+    // The caret at the first empty position, or all selected when full.
+    void PlaceCaretForTyping();
     bool AbandonsChanges(const QKeyEvent* key) const;
 
     // The text when editing began, for Escape.
@@ -51,6 +57,10 @@ class TMaskEdit final : public QLineEdit {
     // Set from a refusal until the event that moved the focus has been dealt
     // with: a click on another control of the window is then swallowed.
     bool m_guardingClicks = false;
+    // The click that gave the field the focus leaves the caret placed on
+    // entering it alone, up to the button's release.
+    bool m_clickGaveFocus = false;
+    bool m_swallowingClick = false;
 };
 
 } // namespace vrk

@@ -126,7 +126,7 @@ MsgAnswer QtUiServices::MessageBox(const QString& caption, const QString& text, 
         return MsgAnswer::Ok;
     }
     SetUpBox(box, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-    box.setDefaultButton(QMessageBox::Yes);
+    box.setDefaultButton(buttons == MsgButtons::YesNoCancelNoDefault ? QMessageBox::No : QMessageBox::Yes);
     box.setEscapeButton(QMessageBox::Cancel);
     box.exec();
     // A box closed by its title bar or Esc answers Cancel.

@@ -4,6 +4,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 
 #include <algorithm>
 
@@ -12,11 +13,20 @@ namespace vrk {
 namespace {
 // QLineEdit's own "no limit".
 constexpr int kNoLimit = 32767;
+
+// A popup or another window coming to the front neither begins nor ends the
+// editing of the field.
+bool MovesIntoOrOutOfTheField(Qt::FocusReason reason)
+{
+    return reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason;
+}
 } // namespace
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     connect(lineEdit(), &QLineEdit::textChanged, this, &TSpinEdit::changed);
+    // Clicks land on the line edit inside, while the focus comes to the box.
+    lineEdit()->installEventFilter(this);
 }
 
 void TSpinEdit::SetMinValue(int value)
@@ -48,6 +58,7 @@ int TSpinEdit::Value() const
 void TSpinEdit::SetValue(int value)
 {
     const int clamped = std::clamp(value, minimum(), maximum());
+    m_before = clamped;
     setValue(clamped);
     // setValue leaves a typed out-of-range text alone when the clamped value
     // is already the held one.
@@ -100,16 +111,41 @@ void TSpinEdit::keyPressEvent(QKeyEvent* event)
                            !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     const bool allowed = typed.size() == 1 && ((typed.front() >= u'0' && typed.front() <= u'9') ||
                                                (typed.front() == u'-' && minimum() < 0));
-    if (character && !allowed) {
+    if (character && (!allowed || (typed.front() != u'-' && !AcceptsDigit(typed.front())))) {
         Ui().Beep();
         return;
     }
     QSpinBox::keyPressEvent(event);
 }
 
+bool TSpinEdit::AcceptsDigit(QChar digit) const
+{
+    const QLineEdit* edit = lineEdit();
+    QString result = edit->text();
+    qsizetype at = edit->cursorPosition();
+    if (edit->hasSelectedText()) {
+        at = edit->selectionStart();
+        result.remove(at, edit->selectedText().size());
+    }
+    result.insert(at, digit);
+    if (result.size() > edit->maxLength())
+        return true; // the length limit refuses it on its own, as it always has
+    bool ok = false;
+    const int value = result.toInt(&ok);
+    if (!ok)
+        return true;
+    // More digits only make a number larger: one above the range stays there,
+    // and one below it with every digit typed cannot be put right.
+    if (value > maximum())
+        return false;
+    return !(value < minimum() && result.size() >= edit->maxLength() && edit->maxLength() > 0);
+}
+
 void TSpinEdit::focusInEvent(QFocusEvent* event)
 {
     QSpinBox::focusInEvent(event);
+    if (MovesIntoOrOutOfTheField(event->reason()))
+        m_before = std::clamp(Value(), minimum(), maximum());
     // The program's own setFocus, as Tab does, selects the number; whether
     // that arrives as a focus event or as a window's activation does not
     // matter. A click places the caret, and coming back from another window
@@ -118,17 +154,62 @@ void TSpinEdit::focusInEvent(QFocusEvent* event)
     if (reason == Qt::OtherFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
         reason == Qt::ShortcutFocusReason)
         SelectWhole();
-    else if (reason == Qt::ActiveWindowFocusReason && m_keepWhole)
+    else if (reason == Qt::MouseFocusReason) {
+        // The focus comes before the press that gave it; the press must not
+        // put the caret into the number just selected.
+        SelectWhole();
+        m_clickGaveFocus = true;
+    } else if (reason == Qt::ActiveWindowFocusReason && m_keepWhole)
         selectAll(); // the window's activation can arrive after the number was selected
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* event)
 {
-    if (event->reason() != Qt::ActiveWindowFocusReason)
+    const bool leaving = MovesIntoOrOutOfTheField(event->reason());
+    if (leaving) {
         m_keepWhole = false;
-    const int typed = Value();
+        m_clickGaveFocus = false;
+    }
+    const QString shown = text();
+    bool number = false;
+    const int typed = shown.toInt(&number);
     QSpinBox::focusOutEvent(event);
+    if (!leaving) {
+        // A popup or another window over this one: still editing, and the
+        // spin box's own clamping must not change what is being typed.
+        if (text() != shown)
+            lineEdit()->setText(shown);
+        return;
+    }
+    if (!number || typed < minimum() || typed > maximum()) {
+        Ui().Beep();
+        SetValue(m_before);
+        return;
+    }
     SetValue(typed);
+}
+
+bool TSpinEdit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lineEdit()) {
+        const auto type = event->type();
+        const bool left = (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) &&
+                          static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        if (type == QEvent::MouseButtonPress) {
+            const bool swallow = m_clickGaveFocus && left;
+            m_clickGaveFocus = false;
+            if (swallow) {
+                m_swallowingClick = true;
+                return true;
+            }
+        } else if (m_swallowingClick && type == QEvent::MouseMove) {
+            return true;
+        } else if (m_swallowingClick && left) {
+            m_swallowingClick = false;
+            return true;
+        }
+    }
+    return QSpinBox::eventFilter(watched, event);
 }
 
 } // namespace vrk

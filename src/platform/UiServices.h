@@ -12,7 +12,9 @@ class QPrinter;
 namespace vrk {
 
 enum class MsgIcon { None, Error, Warning, Information, Question };
-enum class MsgButtons { Ok, YesNoCancel };
+// YesNoCancelNoDefault: the same buttons with "No" focused, for questions
+// whose "Yes" loses something.
+enum class MsgButtons { Ok, YesNoCancel, YesNoCancelNoDefault };
 enum class MsgAnswer { Ok, Yes, No, Cancel };
 
 // The report font: a face, size and style together with a colour, which

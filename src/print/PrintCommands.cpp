@@ -3,6 +3,7 @@
 #include "docwin/Document.h"
 #include "model/FileAccess.h"
 #include "platform/Printer.h"
+#include "platform/StatusMessage.h"
 #include "print/DailyReport.h"
 #include "print/PrintConfirmation.h"
 #include "print/ReportCommands.h"
@@ -50,8 +51,13 @@ bool PrintPaged(QPrinter& printer, const PagedReport& report, const QString& pdf
     if (!NoPrinterInstalled(printer)) {
         // A printer set to print into a file fails as any printer does: the
         // job is dropped (an older file of that name stays as it was).
+        // A report printed into a file the printer setup chose is named in
+        // the status bar once written.
         try {
-            return PrintPagedReport(printer, report);
+            const bool printed = PrintPagedReport(printer, report);
+            if (printed && !printer.outputFileName().isEmpty())
+                ShowFileWritten(owner, printer.outputFileName());
+            return printed;
         } catch (const IoError&) {
             return false;
         }
@@ -62,7 +68,10 @@ bool PrintPaged(QPrinter& printer, const PagedReport& report, const QString& pdf
     if (!chosen)
         return true;
     const PdfOutput output(printer, *chosen);
-    return PrintPagedReport(printer, report);
+    const bool printed = PrintPagedReport(printer, report);
+    if (printed)
+        ShowFileWritten(owner, *chosen);
+    return printed;
 }
 
 void ConfirmAndPrint(ReportHost& host, const TVrkObj& doc)

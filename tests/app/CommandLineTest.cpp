@@ -30,7 +30,6 @@
 namespace vrk {
 namespace {
 
-using testing_support::Normalised;
 using testing_support::Outcome;
 using testing_support::Program;
 
@@ -173,8 +172,8 @@ TEST_F(CommandLineTest, PrintPdfTextLayerGivesBackTheThaiTexts)
 {
     const QString pdf = Path(QStringLiteral("month.pdf"));
     ASSERT_EQ(Vrk({QStringLiteral("--print-pdf"), SavedMonth(), pdf}).Exit, 0);
-    const QString text = Normalised(
-        Program(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).Out);
+    const QString text =
+        Program(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), pdf, QStringLiteral("-")}).Out;
     QStringList expected = {"ร้านค้าตัวอย่าง จำกัด",
                             "บัญชีรายรับ-รายจ่าย ประจำวัน",
                             "เดือน ธันวาคม 2569",
@@ -192,7 +191,7 @@ TEST_F(CommandLineTest, PrintPdfTextLayerGivesBackTheThaiTexts)
     for (const char* d : kDescriptions)
         expected << QString::fromUtf8(d);
     for (const QString& e : expected)
-        EXPECT_TRUE(text.contains(Normalised(e))) << e.toStdString();
+        EXPECT_TRUE(text.contains(e)) << e.toStdString();
 }
 
 // What a user gets wrong on the command line: a message saying what is wrong,

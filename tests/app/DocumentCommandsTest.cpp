@@ -1,6 +1,7 @@
 #include "support/AppFixture.h"
 
 #include "model/FileAccess.h"
+#include "platform/StatusMessage.h"
 
 #include <cerrno>
 #include <csignal>
@@ -247,7 +248,7 @@ TEST_F(DocumentCommandsTest, SaveAsksBeforeOverwritingAFileChangedOnDisk)
     EXPECT_EQ(m_ui.Last().Caption, "VRK - shared.vx");
     EXPECT_NE(m_ui.Last().Text.indexOf(path), -1) << m_ui.Last().Text.toStdString();
     EXPECT_NE(m_ui.Last().Text.indexOf("บันทึกทับหรือไม่"), -1);
-    EXPECT_EQ(m_ui.Last().Buttons, MsgButtons::YesNoCancel);
+    EXPECT_EQ(m_ui.Last().Buttons, MsgButtons::YesNoCancelNoDefault);
     EXPECT_EQ(GetFileSize(path.toStdString()), 176 + 6 * 76);
     EXPECT_TRUE(child->Doc().Book().Modified());
 
@@ -294,6 +295,7 @@ TEST_F(DocumentCommandsTest, ExportCsvWritesTheEntriesUnderTheChosenName)
     EXPECT_EQ(m_ui.Calls()[0].Kind, FakeUi::CallKind::CsvDialog);
     EXPECT_EQ(m_ui.Calls()[0].Text, TempPath("month.csv"));
     EXPECT_FALSE(QFile::exists(TempPath("month.csv")));
+    EXPECT_EQ(StatusMessageText(frmMain), "");
 
     const QString out = TempPath("export.csv");
     m_ui.QueueCsvName(out);
@@ -306,6 +308,7 @@ TEST_F(DocumentCommandsTest, ExportCsvWritesTheEntriesUnderTheChosenName)
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("รายรับ,1,")));
     EXPECT_TRUE(lines[3].startsWith(QStringLiteral("รายจ่าย,1,")));
     EXPECT_FALSE(child->Doc().Book().Modified());
+    EXPECT_EQ(StatusMessageText(frmMain), "เขียนแฟ้ม export.csv เรียบร้อยแล้ว");
 }
 
 // A folder that is not there is the cause the user reads, not the free

@@ -2,11 +2,14 @@
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 
+#include "docwin/DocumentWindow.h"
 #include "help/UsageGuide.h"
 #include "print/PrintConfirmation.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 namespace vrk {
 namespace {
@@ -42,6 +45,52 @@ TEST_F(KeysTest, MenusShowTheirKeys)
     frmMain->spbNewClick();
     EXPECT_EQ(frmMain->findChild<QAction*>("Undo1")->shortcut().toString(), "Ctrl+Z");
     EXPECT_EQ(frmMain->findChild<QAction*>("Redo1")->shortcuts().size(), 2);
+}
+
+// Every tool-bar command can be reached from the keyboard: a menu item with
+// an access letter of its own in its menu, which runs what the button runs.
+TEST_F(KeysTest, EveryToolBarCommandHasAMenuItemWithAnAccessLetter)
+{
+    frmMain->spbNewClick(); // the Command menu is there with a document window
+    const std::pair<const char*, const char*> paths[] = {
+        {"spbNew", "New1"},         {"spbOpen", "Open1"},
+        {"spbSave", "Save1"},       {"spbPrint", "Print1"},
+        {"spbPreview", "Preview1"}, {"spbPrintSetup", "PrintSetup1"},
+        {"spbExit", "Exit1"},       {"spbOption", "Option1"},
+        {"spbFont", "Font1"},       {"spbCascade", "Cascade1"},
+        {"spbTile", "Tie1"},        {"spbAdd", "Add1"},
+        {"spbInsert", "Insert1"},   {"spbEdit", "Edit1"},
+        {"spbDelete", "Delete1"},   {"vatSummaryButton", "vatSummaryAction"},
+    };
+    emit frmMain->WindowMenu()->aboutToShow();
+    for (const auto& [button, item] : paths) {
+        ASSERT_NE(frmMain->ToolButton(button), nullptr) << button;
+        auto* action = frmMain->findChild<QAction*>(QString::fromLatin1(item));
+        ASSERT_NE(action, nullptr) << item;
+        const QString text = action->text();
+        const qsizetype amp = text.indexOf(u'&');
+        ASSERT_TRUE(amp >= 0 && amp + 1 < text.size()) << item << ": " << text.toStdString();
+        // No other item of the same menu has the same letter.
+        for (QObject* owner : action->associatedObjects()) {
+            auto* menu = qobject_cast<QMenu*>(owner);
+            if (!menu)
+                continue;
+            for (QAction* other : menu->actions()) {
+                const qsizetype otherAmp = other->text().indexOf(u'&');
+                if (other != action && otherAmp >= 0 && otherAmp + 1 < other->text().size())
+                    EXPECT_NE(other->text()[otherAmp + 1], text[amp + 1])
+                        << item << " and " << other->objectName().toStdString();
+            }
+        }
+    }
+    // Preview from its menu item acts as the button does: without a document
+    // window it beeps.
+    for (TfrmChild* child : frmMain->Children())
+        child->CloseWithoutQuestion();
+    QApplication::processEvents();
+    m_ui.ClearCalls();
+    frmMain->MenuAction("Preview1")->trigger();
+    EXPECT_EQ(m_ui.BeepCount(), 1);
 }
 
 TEST_F(KeysTest, FileKeysRunTheirCommands)
@@ -81,6 +130,10 @@ TEST_F(KeysTest, WindowKeysCreateSwitchAndClose)
     QApplication::processEvents();
     EXPECT_EQ(frmMain->Children().size(), 1);
     EXPECT_NE(frmMain->ActiveChild(), second);
+    // Ctrl+W does the same, for desktops that take Ctrl+F4 for themselves.
+    Press(Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(frmMain->Children().size(), 0);
 }
 
 TEST_F(KeysTest, PrintAndGuideKeysShowTheirWindows)

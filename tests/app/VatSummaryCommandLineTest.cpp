@@ -18,7 +18,6 @@
 namespace vrk {
 namespace {
 
-using testing_support::Normalised;
 using testing_support::Outcome;
 using testing_support::Program;
 
@@ -75,11 +74,11 @@ TEST_F(VatSummaryCommandLineTest, PdfIsALandscapePageWithTheTaxToPayInWords)
     const Outcome info = Program(QStringLiteral("pdfinfo"), {out});
     EXPECT_TRUE(info.Out.contains(QStringLiteral("Pages:           1"))) << info.Out.toStdString();
     EXPECT_TRUE(info.Out.contains(QStringLiteral("842 x 595 pts (A4)"))) << info.Out.toStdString();
-    const QString text = Normalised(
-        Program(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), out, QStringLiteral("-")}).Out);
+    const QString text =
+        Program(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), out, QStringLiteral("-")}).Out;
     for (const char* shown : {"ร้านสมใจพาณิชย์", "สรุปภาษีมูลค่าเพิ่ม", "05/2567", "30,357.69", "11,552.99",
                               "18,874.70", "หนึ่งหมื่นแปดพันแปดร้อยเจ็ดสิบสี่บาทเจ็ดสิบสตางค์"})
-        EXPECT_TRUE(text.contains(Normalised(QString::fromUtf8(shown)))) << shown;
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
 }
 
 TEST_F(VatSummaryCommandLineTest, ErrorsAsForThePrintedReport)

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDate>
 #include <QLineEdit>
+#include <QUndoStack>
 
 namespace vrk {
 namespace {
@@ -371,7 +372,9 @@ TEST_F(EntryDialog, EditLoadsTheStoredEntryAndItsDateRateAndKindCarryOver)
                              ClickOk(d);
                              EXPECT_FALSE(d.isVisible());
                          }));
-    EXPECT_TRUE(child->Doc().Book().Modified()); // even with nothing changed
+    // OK with nothing changed is no change: nothing recorded, nothing to save.
+    EXPECT_FALSE(child->Doc().Book().Modified());
+    EXPECT_EQ(child->Doc().UndoStack()->count(), 0);
     EXPECT_EQ(std::memcmp(child->Doc().Book().Entry(ekPmt, 1), &inclusive, sizeof inclusive), 0);
 
     // Now inclusive, the dialog loads an exclusive entry.
@@ -576,7 +579,7 @@ TEST_F(EntryDialog, StartsFromTodayInTheBuddhistEraAtTenPercentExclusive)
 struct YearCase {
     const char* name;
     const char* typed;
-    int value; // after leaving the field
+    int value; // after leaving the field; 0: the year it had
 };
 
 void PrintTo(const YearCase& c, std::ostream* os)
@@ -586,16 +589,18 @@ void PrintTo(const YearCase& c, std::ostream* os)
 
 class EntryDialogYear : public EntryDialog, public testing::WithParamInterface<YearCase> {};
 
-TEST_P(EntryDialogYear, AcceptsFourDigitsClampedTo1990To9999)
+TEST_P(EntryDialogYear, AcceptsFourDigitsFrom1990To9999)
 {
     const YearCase& c = GetParam();
     NewDocument();
     ASSERT_TRUE(InDialog([] { ClickTool("spbAdd"); },
                          [&](TfrmVrkWork& d) {
+                             const int before = d.sedtYear->Value();
                              TypeInto(d.sedtYear, c.typed);
                              Press(Qt::Key_Tab);
-                             EXPECT_EQ(d.sedtYear->Value(), c.value);
-                             EXPECT_EQ(d.sedtYear->text(), QString::number(c.value));
+                             const int expected = c.value ? c.value : before;
+                             EXPECT_EQ(d.sedtYear->Value(), expected);
+                             EXPECT_EQ(d.sedtYear->text(), QString::number(expected));
                              Close(d);
                          }));
 }
@@ -604,7 +609,7 @@ const YearCase kYearCases[] = {
     {"ThisYear2569", "2569", 2569},
     {"Highest", "9999", 9999},
     {"FifthDigitRefused", "25690", 2569},
-    {"BelowRangeClamped", "1989", 1990},
+    {"BelowRangeRefused", "1989", 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, EntryDialogYear, testing::ValuesIn(kYearCases),

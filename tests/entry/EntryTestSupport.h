@@ -112,6 +112,10 @@ class EntryFixture : public AppFixture {
     static void Close(TfrmVrkWork& dialog) { QTest::mouseClick(dialog.btnCancel, Qt::LeftButton); }
     // Presses OK with the mouse, which moves the focus to it first.
     static void ClickOk(TfrmVrkWork& dialog) { QTest::mouseClick(dialog.btnOK, Qt::LeftButton); }
+
+  public:
+    // The same, for actions kept in tables of cases.
+    static void ClickOkOf(TfrmVrkWork& dialog) { ClickOk(dialog); }
 };
 
 } // namespace testing_support

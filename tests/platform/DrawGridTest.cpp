@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -433,6 +434,47 @@ TEST_F(DrawGridPaint, InvalidatedCellIsTheOnlyOneRedrawn)
     EXPECT_EQ(m_drawn[0].col, 4);
     EXPECT_EQ(m_drawn[0].row, 3);
     EXPECT_EQ(m_drawn[0].rect, m_grid.CellRect(4, 3));
+}
+
+// What a screen reader is told of the grid (the AT-SPI test reads it over
+// the bus; the cursor as the focus needs an active window, which this test has).
+TEST_F(DrawGridTest, AccessibleTableFollowsTheCursorAndTheSelection)
+{
+    m_grid.SetRangeSelect(true);
+    m_grid.OnCellText = [](int col, int row) { return QStringLiteral("%1,%2").arg(col).arg(row); };
+    m_grid.activateWindow();
+    QApplication::setActiveWindow(&m_grid);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_grid));
+    m_grid.setFocus();
+    ASSERT_TRUE(m_grid.hasFocus());
+
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(&m_grid);
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 99);
+    EXPECT_EQ(cells->columnCount(), 8);
+    EXPECT_EQ(cells->cellAt(0, 0)->text(QAccessible::Name), "1,1");
+    EXPECT_EQ(cells->columnDescription(2), "3,0");
+    QAccessibleTableCellInterface* cell = cells->cellAt(4, 2)->tableCellInterface();
+    ASSERT_NE(cell, nullptr);
+    ASSERT_EQ(cell->columnHeaderCells().size(), 1);
+    EXPECT_EQ(cell->columnHeaderCells()[0]->text(QAccessible::Name), "3,0");
+    EXPECT_EQ(cell->rowHeaderCells()[0]->text(QAccessible::Name), "0,5");
+
+    QTest::keyClick(&m_grid, Qt::Key_Down);
+    ASSERT_EQ(m_grid.Row(), 2);
+    QAccessibleInterface* focus = table->focusChild();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, cells->cellAt(1, 0));
+    EXPECT_TRUE(focus->state().focused);
+    EXPECT_FALSE(cells->cellAt(0, 0)->state().focused);
+
+    QTest::keyClick(&m_grid, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(cells->selectedCellCount(), 2);
+    EXPECT_TRUE(cells->cellAt(2, 0)->state().selected);
+    EXPECT_FALSE(cells->cellAt(3, 0)->state().selected);
 }
 
 } // namespace

@@ -64,31 +64,58 @@ class SpinEditWindow : public testing::Test {
 struct LeaveCase {
     const char* name;
     int min, max, maxLength;
-    const char* typed;
+    int before;        // the value when the field is entered
+    const char* typed; // over the whole text
     const char* shown; // after leaving the field
+    int beeps;
 };
 
 class SpinEditLeave : public SpinEditWindow, public testing::WithParamInterface<LeaveCase> {};
 
-TEST_P(SpinEditLeave, ClampsIntoTheRange)
+// A number out of range is never changed into one the user did not type: a
+// digit that cannot lead into the range is refused as it is typed, and a field
+// left out of range gets back what it had, each with a beep.
+TEST_P(SpinEditLeave, RefusesWhatIsOutOfRange)
 {
     const LeaveCase& c = GetParam();
     Configure(c.min, c.max, c.maxLength);
+    m_field->SetValue(c.before);
     Type(c.typed);
     Leave();
     EXPECT_EQ(m_field->text(), QString::fromLatin1(c.shown));
     EXPECT_EQ(m_field->Value(), m_field->text().toInt());
+    EXPECT_EQ(m_ui.BeepCount(), c.beeps);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SpinEditLeave,
-                         testing::Values(LeaveCase{"DayInRange", 1, 31, 2, "17", "17"},
-                                         LeaveCase{"DayAboveRange", 1, 31, 2, "45", "31"},
-                                         LeaveCase{"DayZero", 1, 31, 2, "0", "1"},
-                                         LeaveCase{"DayEmpty", 1, 31, 2, "", "1"},
-                                         LeaveCase{"MonthAboveRange", 1, 12, 2, "13", "12"},
-                                         LeaveCase{"YearBelowRange", 1990, 9999, 4, "199", "1990"},
-                                         LeaveCase{"YearCutAtFourDigits", 1990, 9999, 4, "25691", "2569"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SpinEditLeave,
+    testing::Values(LeaveCase{"DayInRange", 1, 31, 2, 5, "17", "17", 0},
+                    LeaveCase{"DayThreeThenSix", 1, 31, 2, 5, "36", "3", 1},
+                    LeaveCase{"DayAboveRange", 1, 31, 2, 5, "45", "4", 1},
+                    LeaveCase{"DayZero", 1, 31, 2, 5, "0", "5", 1},
+                    LeaveCase{"DayDoubleZero", 1, 31, 2, 5, "00", "5", 2},
+                    LeaveCase{"DayEmpty", 1, 31, 2, 5, "", "5", 1},
+                    LeaveCase{"MonthAboveRange", 1, 12, 2, 12, "13", "1", 1},
+                    LeaveCase{"YearLeftUnfinished", 1990, 9999, 4, 2560, "199", "2560", 1},
+                    LeaveCase{"YearCompleteBelowRange", 1990, 9999, 4, 2560, "1989", "2560", 2},
+                    LeaveCase{"YearCutAtFourDigits", 1990, 9999, 4, 2560, "25691", "2569", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Another window coming to the front is no leaving: what is being typed stays
+// as typed, and is refused only when the field is really left.
+TEST_F(SpinEditWindow, AnotherWindowInBetweenKeepsTheTypingAsItIs)
+{
+    Configure(1, 31, 2);
+    m_field->SetValue(5);
+    Type("0");
+    QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(m_field, &away);
+    EXPECT_EQ(m_field->text(), "0");
+    EXPECT_EQ(m_ui.BeepCount(), 0);
+    Leave();
+    EXPECT_EQ(m_field->text(), "5");
+    EXPECT_EQ(m_ui.BeepCount(), 1);
+}
 
 TEST_F(SpinEditWindow, TakesAYearDigitByDigit)
 {

@@ -168,6 +168,21 @@ INSTANTIATE_TEST_SUITE_P(Buttons, RealMessageBox,
                                          BoxCase{"Escape", QMessageBox::NoButton, MsgAnswer::Cancel}),
                          [](const testing::TestParamInfo<BoxCase>& info) { return info.param.name; });
 
+// A question whose Yes loses something: Enter gives the safe answer.
+TEST(RealMessageBoxNoDefault, EnterAnswersNo)
+{
+    QtUiServices ui;
+    ModalDriver driver([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::No));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(ui.MessageBox("VRK - a.vx", "t", MsgIcon::Warning, MsgButtons::YesNoCancelNoDefault),
+              MsgAnswer::No);
+    ASSERT_TRUE(driver.Ran());
+}
+
 TEST(RealPlainMessage, HasTheApplicationTitleOkAndNoIcon)
 {
     QtUiServices ui;

@@ -14,6 +14,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -127,9 +128,21 @@ TEST_P(PdfSameSheetsTest, AsQtsWriterDrawsThem)
     ASSERT_EQ(Info(ours, "Pages:"), pages);
     EXPECT_EQ(Info(ours, "Page size:"), Info(qts, "Page size:"));
     const QStringList raw = {QStringLiteral("-raw"), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
-    EXPECT_EQ(
-        Program(QStringLiteral("pdftotext"), raw + QStringList{ours, QStringLiteral("-")}).Out.toStdString(),
-        Program(QStringLiteral("pdftotext"), raw + QStringList{qts, QStringLiteral("-")}).Out.toStdString());
+    const QString ourText =
+        Program(QStringLiteral("pdftotext"), raw + QStringList{ours, QStringLiteral("-")}).Out;
+    const QString qtsText =
+        Program(QStringLiteral("pdftotext"), raw + QStringList{qts, QStringLiteral("-")}).Out;
+    // Qt's writer gives Thai back from its glyphs, losing marks the font's
+    // shaping replaced; ours gives the texts as typed. Apart from Thai, the
+    // same text; the Thai texts exactly as the document holds them.
+    static const QRegularExpression thai(QStringLiteral("[\\x{0E00}-\\x{0E7F}]"));
+    EXPECT_EQ(QString(ourText).remove(thai).toStdString(), QString(qtsText).remove(thai).toStdString());
+    QStringList typed = {QStringLiteral("ร้านค้าตัวอย่าง จำกัด"), QStringLiteral("บัญชีรายรับ-รายจ่าย ประจำวัน")};
+    if (c.Entries > 0)
+        for (const char* d : {"ค่าน้ำประปาเดือนพฤศจิกาย", "ปู่ผู้ใหญ่ฝั่งฟ้า", "ที่ปรึกษาญี่ปุ่น"})
+            typed << QString::fromUtf8(d);
+    for (const QString& t : typed)
+        EXPECT_TRUE(ourText.contains(t)) << t.toStdString();
 
     for (int page : {1, pages.toInt()}) {
         SCOPED_TRACE(page);

@@ -1,5 +1,7 @@
 // Print and printer setup, checked on real PDF output read back with poppler.
 #include "support/AppFixture.h"
+
+#include "platform/StatusMessage.h"
 #include "support/ModalDriver.h"
 
 #include "platform/FontFaces.h"
@@ -39,28 +41,11 @@ QString RunTool(const QString& program, const QStringList& arguments)
     return QString::fromUtf8(process.readAllStandardOutput());
 }
 
-// pdftotext reads some shaped Thai glyphs back as the font's private-use
-// forms (tone marks set low or left, shortened letters), and sara am as
-// nikhahit and sara aa; this puts the standard characters back.
-QString Restored(QString text)
-{
-    static const char16_t kStandard[] = {
-        0x0E10, 0x0E34, 0x0E35, 0x0E36, 0x0E37, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B, // F700..
-        0x0E4C, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, 0x0E0D, 0x0E31, 0x0E4D, // F709..
-        0x0E47, 0x0E48, 0x0E49, 0x0E4A, 0x0E4B, 0x0E4C, 0x0E38, 0x0E39, 0x0E3A, // F712..F71A
-    };
-    for (QChar& c : text)
-        if (c.unicode() >= 0xF700 && c.unicode() <= 0xF71A)
-            c = QChar(kStandard[c.unicode() - 0xF700]);
-    text.replace(QStringLiteral("\u0E4D\u0E32"), QStringLiteral("\u0E33"));
-    return text;
-}
-
 // The text of each page; -raw keeps Thai marks with their letters.
 QStringList PdfPageTexts(const QString& pdf)
 {
     const QString all = RunTool("pdftotext", {"-raw", "-enc", "UTF-8", pdf, "-"});
-    QStringList pages = Restored(all).split(QLatin1Char('\f'));
+    QStringList pages = all.split(QLatin1Char('\f'));
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
     return pages;
@@ -250,6 +235,7 @@ TEST_F(PrintTest, WithoutAPrinterPrintsIntoAPdfFileTheUserNames)
     EXPECT_NEAR(sizes[0].height(), 595, 1);
     EXPECT_TRUE(PdfPageTexts(chosen)[0].contains("ขาย"));
     EXPECT_TRUE(NoPrinterInstalled(frmMain->Printer()));
+    EXPECT_EQ(StatusMessageText(frmMain), "เขียนแฟ้ม chosen.pdf เรียบร้อยแล้ว");
 
     // Cancelled: nothing printed, nothing said.
     m_ui.ClearCalls();

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 namespace vrk::testing_support {
 
 struct Outcome {
@@ -26,21 +24,6 @@ inline Outcome Program(const QString& program, const QStringList& args)
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
-}
-
-// Text as poppler gives it back: compatibility forms (SARA AM) folded and the
-// marks above and below a letter in one order.
-inline QString Normalised(const QString& text)
-{
-    QString s = text.normalized(QString::NormalizationForm_KC);
-    for (qsizetype i = 0; i < s.size();) {
-        qsizetype j = i;
-        while (j < s.size() && s[j].isMark())
-            ++j;
-        std::sort(s.begin() + i, s.begin() + j);
-        i = j == i ? i + 1 : j;
-    }
-    return s;
 }
 
 } // namespace vrk::testing_support
