@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <unordered_map>
@@ -87,17 +88,21 @@ class RawSurface {
     virtual void EndPage(bool last) = 0;
 };
 
-// The report's pages with their texts made beforehand: as many text cells in
-// the same rectangles and alignments, and the same rules.
+// The report's pages with their texts made beforehand: every entry's own
+// texts in the same rectangles and alignments, and the same rules, so that
+// the same distinct texts are shaped as in the report.
 class RawPages {
   public:
     RawPages(const TVrkObj& doc, const TReportLayout& l)
         : m_lpp(l.LinesPerPage), m_pages(l.PageCount), m_countRcp(doc.CountRcp()), m_countPmt(doc.CountPmt()),
           m_x(l.ColPrn), m_l(l.LineHeightPrn)
     {
+        m_lines.resize(static_cast<std::size_t>(std::max(m_countRcp, m_countPmt)));
         for (int i = 0; i < static_cast<int>(m_lines.size()); ++i)
             for (int half = 0; half < 2; ++half)
                 for (int c = 1; c <= 6; ++c) {
+                    if (i >= (half ? m_countPmt : m_countRcp))
+                        continue;
                     QString text = QString::fromStdString(doc.GetCellText(half ? ekPmt : ekRcp, i + 1, c));
                     if (c == 3)
                         text.prepend(' ');
@@ -145,7 +150,7 @@ class RawPages {
         for (int half : {0, 6}) {
             const int count = half ? m_countPmt : m_countRcp;
             for (int i = 1; i <= lpp && (page - 1) * lpp + i <= count; ++i) {
-                const LineTexts& t = m_lines[((page - 1) * lpp + i) % m_lines.size()];
+                const LineTexts& t = m_lines[static_cast<std::size_t>((page - 1) * lpp + i - 1)];
                 for (int c = 0; c < 6; ++c)
                     s.Text(rect(i + 3, half + c, half + c + 1), cellAlign[c], t.Cells[half + c]);
             }
@@ -174,7 +179,7 @@ class RawPages {
     }
 
   private:
-    std::array<LineTexts, 997> m_lines; // a prime, so pages do not repeat in step
+    std::vector<LineTexts> m_lines; // every entry's own texts, as the report draws them
     int m_lpp, m_pages, m_countRcp, m_countPmt;
     std::array<int, 13> m_x;
     int m_l;

@@ -2,6 +2,7 @@
 
 #include "pdf/PdfFile.h"
 #include "pdf/PdfFont.h"
+#include "platform/DigitText.h"
 #include "platform/TextFit.h"
 
 #include <QGlyphRun>
@@ -39,6 +40,12 @@ void AppendNumber(std::string& out, double value, int decimals = 2)
         out += char('0' + fraction / place);
         fraction %= place;
     }
+}
+
+// A number as AppendNumber writes it with two decimals.
+double Rounded(double value)
+{
+    return double(std::llround(value * 100)) / 100;
 }
 
 void AppendInt(std::string& out, long long value)
@@ -135,43 +142,45 @@ void PdfCanvas::AppendSelectFont(std::string& out, int font) const
 
 const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
 {
+    if (!m_digits)
+        m_digits = std::make_unique<DigitComposer>(m_font);
+    // Amounts, dates and bills need no shaping: their glyphs are placed by
+    // their advances, afresh each time, as most of them are drawn once and
+    // would only crowd the cache of shaped texts.
+    if (m_digits->Compose(text, m_composed)) {
+        std::string ops = std::move(m_scratch.Ops); // its room, kept
+        ops.clear();
+        m_scratch = Shaped();
+        m_scratch.Ops = std::move(ops);
+        Encode(m_scratch, text, true);
+        return m_scratch;
+    }
     if (m_shaped.size() >= kMaxShaped)
         m_shaped.clear();
     auto [it, added] = m_shaped.try_emplace(text);
-    Shaped& shaped = it->second;
-    if (!added)
-        return shaped;
-    const std::unique_ptr<QTextLayout> layout = LayOutLine(m_font, text);
-    if (layout->lineCount() < 1)
-        return shaped;
-    const QTextLine line = layout->lineAt(0);
-    shaped.Width = line.horizontalAdvance();
-    shaped.Height = line.ascent() + line.descent();
+    if (added)
+        Encode(it->second, text, false);
+    return it->second;
+}
 
+void PdfCanvas::Encode(Shaped& shaped, const QString& text, bool composed)
+{
     // The layout gives the glyphs by font; put them back in the order of the
     // text: each glyph that advances, with the marks that follow it, by its
     // place on the line (the texts run left to right).
-    struct Glyph {
-        int Font;
-        quint32 Id;
-        QPointF At;
-    };
-    struct Cluster {
-        double X;
-        std::size_t Begin, End;
-    };
-    std::vector<Glyph> glyphs;
-    std::vector<Cluster> clusters;
-    for (const QGlyphRun& run : layout->glyphRuns()) {
-        const int f = FontIndex(run.rawFont());
+    std::vector<Glyph>& glyphs = m_glyphs;
+    std::vector<Cluster>& clusters = m_clusters;
+    glyphs.clear();
+    clusters.clear();
+    const auto addRun = [&](const QRawFont& raw, const auto& ids, const auto& positions) {
+        const int f = FontIndex(raw);
         FontInUse& font = m_fonts[static_cast<std::size_t>(f)];
-        const QList<quint32> ids = run.glyphIndexes();
-        const QList<QPointF> positions = run.positions();
-        for (qsizetype i = 0; i < ids.size() && i < positions.size(); ++i) {
+        const std::size_t count = std::min<std::size_t>(ids.size(), positions.size());
+        for (std::size_t i = 0; i < count; ++i) {
             const double natural = font.Pdf->Advance(ids[i]) * font.Size;
             double& stretch = font.Stretch;
             if (stretch == 0 && natural > 0) {
-                const QList<QPointF> engine = run.rawFont().advancesForGlyphIndexes(
+                const QList<QPointF> engine = raw.advancesForGlyphIndexes(
                     QList<quint32>{ids[i]}, QRawFont::UseDesignMetrics | QRawFont::KernedAdvances);
                 // The engine's stretch is a whole percentage.
                 stretch = std::round(engine.value(0).x() / natural * 100) / 100;
@@ -183,9 +192,24 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
             glyphs.push_back({f, ids[i], positions[i]});
             clusters.back().End = glyphs.size();
         }
+    };
+    if (composed) {
+        shaped.Width = m_composed.Width;
+        shaped.Height = m_composed.Height;
+        for (const ComposedRun& run : m_composed.Runs)
+            addRun(run.Font, run.Glyphs, run.Positions);
+    } else {
+        const std::unique_ptr<QTextLayout> layout = LayOutLine(m_font, text);
+        if (layout->lineCount() < 1)
+            return;
+        const QTextLine line = layout->lineAt(0);
+        shaped.Width = line.horizontalAdvance();
+        shaped.Height = line.ascent() + line.descent();
+        for (const QGlyphRun& run : layout->glyphRuns())
+            addRun(run.rawFont(), run.glyphIndexes(), run.positions());
     }
     if (glyphs.empty())
-        return shaped;
+        return;
     std::stable_sort(clusters.begin(), clusters.end(),
                      [](const Cluster& a, const Cluster& b) { return a.X < b.X; });
     // The spaces that pad a text in its cell are left out, so that a reader
@@ -195,25 +219,29 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
         const Glyph& g = glyphs[c.Begin];
         return c.End == c.Begin + 1 && g.Id == m_fonts[static_cast<std::size_t>(g.Font)].Space;
     };
-    qsizetype first = 0, last = text.size();
+    qsizetype textFirst = 0, textLast = text.size();
     std::size_t from = 0, to = clusters.size();
-    while (first < last && text[first] == QLatin1Char(' ') && from < to && isSpace(clusters[from]))
-        ++first, ++from;
-    while (last > first && text[last - 1] == QLatin1Char(' ') && to > from && isSpace(clusters[to - 1]))
-        --last, --to;
+    while (textFirst < textLast && text[textFirst] == QLatin1Char(' ') && from < to &&
+           isSpace(clusters[from]))
+        ++textFirst, ++from;
+    while (textLast > textFirst && text[textLast - 1] == QLatin1Char(' ') && to > from &&
+           isSpace(clusters[to - 1]))
+        --textLast, --to;
     if (from == to)
-        return shaped;
-    clusters =
-        std::vector<Cluster>(clusters.begin() + std::ptrdiff_t(from), clusters.begin() + std::ptrdiff_t(to));
-    shaped.Span = ActualTextSpan(QStringView(text).sliced(first, last - first));
+        return;
+    clusters.erase(clusters.begin() + std::ptrdiff_t(to), clusters.end());
+    clusters.erase(clusters.begin(), clusters.begin() + std::ptrdiff_t(from));
+    shaped.Span = ActualTextSpan(QStringView(text).sliced(textFirst, textLast - textFirst));
 
     const auto stretchOf = [this](int f) { return m_fonts[static_cast<std::size_t>(f)].Scale(); };
     shaped.Stretch = stretchOf(glyphs[clusters.front().Begin].Font);
     shaped.FirstFont = glyphs[clusters.front().Begin].Font;
     std::string& ops = shaped.Ops;
     int font = shaped.FirstFont;
+    // The line as a reader places it: the sum of the rounded moves.
     double lineU = 0, lineV = 0, penU = 0;
     bool open = false;
+    bool first = true;
     for (const Cluster& cluster : clusters) {
         for (std::size_t k = cluster.Begin; k < cluster.End; ++k) {
             const Glyph& g = glyphs[k];
@@ -233,15 +261,24 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
             }
             const double u = g.At.x() / shaped.Stretch;
             const double v = -g.At.y();
-            if (std::abs(v - lineV) > 0.01) {
+            if (first) {
+                // The caller moves the line here, with its move to the text.
+                shaped.FirstU = lineU = penU = u;
+                shaped.FirstV = lineV = v;
+                ops += "[(";
+                open = true;
+                first = false;
+            } else if (std::abs(v - lineV) > 0.01) {
                 if (open)
                     ops += ")]TJ\n";
-                AppendNumber(ops, u - lineU);
+                const double du = Rounded(u - lineU), dv = Rounded(v - lineV);
+                AppendNumber(ops, du);
                 ops += ' ';
-                AppendNumber(ops, v - lineV);
+                AppendNumber(ops, dv);
                 ops += " Td[(";
-                lineU = penU = u;
-                lineV = v;
+                lineU += du;
+                lineV += dv;
+                penU = lineU;
                 open = true;
             } else {
                 if (!open) {
@@ -263,8 +300,9 @@ const PdfCanvas::Shaped& PdfCanvas::ShapedText(const QString& text)
     }
     if (open)
         ops += ")]TJ\n";
+    shaped.EndU = lineU;
+    shaped.EndV = lineV;
     shaped.LastFont = font;
-    return shaped;
 }
 
 void PdfCanvas::BeginPage()
@@ -276,10 +314,20 @@ void PdfCanvas::BeginPage()
     m_pageFont = -1;
     m_pageLineWidth = -1;
     m_pageColour = QColor(Qt::black);
+    m_inText = false;
+}
+
+void PdfCanvas::EndTextObject()
+{
+    if (!m_inText)
+        return;
+    m_page += "ET\n";
+    m_inText = false;
 }
 
 void PdfCanvas::EndPage()
 {
+    EndTextObject();
     m_page += "Q\n";
     m_file.AddPage(std::move(m_page));
     m_page = std::string();
@@ -301,8 +349,9 @@ void PdfCanvas::DrawText(const QRect& r, int alignment, const QString& text)
     // A condensed text is scaled by the page's matrix, as Qt's writer does,
     // so that readers measure its letters and gaps as they look.
     const bool condensed = place.ScaleX != 1.0 || place.ScaleY != 1.0;
-    const int fontBefore = m_pageFont;
     if (condensed) {
+        EndTextObject();
+        const int fontBefore = m_pageFont;
         m_page += "q ";
         AppendNumber(m_page, place.ScaleX, 6);
         m_page += " 0 0 ";
@@ -311,29 +360,54 @@ void PdfCanvas::DrawText(const QRect& r, int alignment, const QString& text)
         AppendNumber(m_page, place.Origin.x());
         m_page += ' ';
         AppendNumber(m_page, place.Origin.y());
-        m_page += " cm\n";
+        m_page += " cm\nBT\n";
+        if (shaped.FirstFont != m_pageFont)
+            AppendSelectFont(m_page, shaped.FirstFont);
+        AppendNumber(m_page, shaped.Stretch, 6);
+        m_page += " 0 0 -1 0 0 Tm\n";
+        m_page += shaped.Span;
+        AppendNumber(m_page, shaped.FirstU);
+        m_page += ' ';
+        AppendNumber(m_page, shaped.FirstV);
+        m_page += " Td";
+        m_page += shaped.Ops;
+        m_page += "EMC\nET\nQ\n";
+        m_pageFont = fontBefore; // the text state went with the matrix
+        return;
     }
-    m_page += "BT\n";
+    if (!m_inText || m_textStretch != shaped.Stretch) {
+        // A new text line matrix, from the page's corner.
+        if (!m_inText)
+            m_page += "BT\n";
+        AppendNumber(m_page, shaped.Stretch, 6);
+        m_page += " 0 0 -1 0 0 Tm\n";
+        m_inText = true;
+        m_textStretch = shaped.Stretch;
+        m_lineX = m_lineY = 0;
+    }
     if (shaped.FirstFont != m_pageFont)
         AppendSelectFont(m_page, shaped.FirstFont);
     m_pageFont = shaped.LastFont;
-    AppendNumber(m_page, shaped.Stretch, 6);
-    m_page += " 0 0 -1 ";
-    AppendNumber(m_page, condensed ? 0.0 : place.Origin.x());
+    // From where the last text left the line to this text's first glyph, in
+    // text space (x scaled by the stretch, y upwards); the line then follows
+    // the text's own moves.
+    const double s = m_textStretch;
+    const double du = Rounded((place.Origin.x() - m_lineX) / s + shaped.FirstU);
+    const double dv = Rounded(-(place.Origin.y() - m_lineY) + shaped.FirstV);
+    m_page += shaped.Span; // each text its own span, its move included
+    AppendNumber(m_page, du);
     m_page += ' ';
-    AppendNumber(m_page, condensed ? 0.0 : place.Origin.y());
-    m_page += " Tm\n";
-    m_page += shaped.Span;
+    AppendNumber(m_page, dv);
+    m_page += " Td";
     m_page += shaped.Ops;
-    m_page += "EMC\nET\n";
-    if (condensed) {
-        m_page += "Q\n";
-        m_pageFont = fontBefore; // the text state went with the matrix
-    }
+    m_page += "EMC\n";
+    m_lineX += (du + shaped.EndU - shaped.FirstU) * s;
+    m_lineY -= dv + shaped.EndV - shaped.FirstV;
 }
 
 void PdfCanvas::DrawLine(QPoint a, QPoint b)
 {
+    EndTextObject();
     const int width = m_penWidth * m_ruleScale;
     if (width != m_pageLineWidth) {
         AppendInt(m_page, width);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DigitText.h"
 #include "platform/ReportCanvas.h"
 
 #include <QFont>
@@ -49,12 +50,17 @@ class PdfCanvas final : public ReportCanvas {
   private:
     // A text's glyphs as PDF text operators, relative to its origin, in the
     // order of the text (so that a reader copies it as it was typed).
+    // The operators start with the glyph array of the first glyph: the
+    // caller moves the text line to (FirstU, FirstV) from the origin first;
+    // they leave the line at (EndU, EndV). All in text space units.
     struct Shaped {
         double Width = 0;
         double Height = 0;
         double Stretch = 1; // horizontal scale the font engine gives the glyphs
         int FirstFont = -1; // the font the operators start in; -1: nothing to draw
         int LastFont = -1;  // the font they leave set
+        double FirstU = 0, FirstV = 0;
+        double EndU = 0, EndV = 0;
         // "/Span<</ActualText<…>>>BDC": the text as typed, for readers that
         // copy or search it (shaping draws glyphs that stand for no single
         // character, or in another order).
@@ -62,9 +68,23 @@ class PdfCanvas final : public ReportCanvas {
         std::string Ops;
     };
 
+    // A glyph of a text being encoded, and a glyph with its marks.
+    struct Glyph {
+        int Font;
+        quint32 Id;
+        QPointF At;
+    };
+    struct Cluster {
+        double X;
+        std::size_t Begin, End;
+    };
+
     const Shaped& ShapedText(const QString& text);
+    // text's glyphs into shaped: composed (m_composed holds them) or shaped.
+    void Encode(Shaped& shaped, const QString& text, bool composed);
     int FontIndex(const QRawFont& font);
     void AppendSelectFont(std::string& out, int font) const; // "/F<font> <size> Tf"
+    void EndTextObject();
 
     PdfFile& m_file;
     QFont m_font;
@@ -83,12 +103,24 @@ class PdfCanvas final : public ReportCanvas {
     };
     std::vector<FontInUse> m_fonts;
     std::unordered_map<QString, Shaped> m_shaped;
+    std::unique_ptr<DigitComposer> m_digits; // made at the first text
+    // Reused, to spare allocations.
+    ComposedLine m_composed;
+    Shaped m_scratch;
+    std::vector<Glyph> m_glyphs;
+    std::vector<Cluster> m_clusters;
 
     std::string m_page;
     // What the page's graphics state holds now; -1 / invalid when unset.
     int m_pageFont = -1;
     int m_pageLineWidth = -1;
     QColor m_pageColour;
+    // The page's open text object, if any: its horizontal scale and where its
+    // text line stands, in printer pixels. Texts follow each other in one
+    // text object, each placed relative to the one before.
+    bool m_inText = false;
+    double m_textStretch = 1;
+    double m_lineX = 0, m_lineY = 0;
 };
 
 } // namespace vrk

@@ -15,9 +15,12 @@ namespace {
 
 // Pages waiting to be compressed, at most: enough to keep the thread busy.
 constexpr std::size_t kQueued = 4;
-// zlib's default level: on its own thread it keeps pace with the drawing on
-// two cores (the fastest level took as long and made the file a fifth larger).
-constexpr int kLevel = Z_DEFAULT_COMPRESSION;
+// Measured on the largest report's 72 MB of page content (1,772 pages), in
+// processor time: level 1 1.1 s and 12.0 MB, level 3 1.1 s and 10.7 MB, the
+// default (6) 1.7-1.9 s and 9.3 MB. Level 3 costs a third less than the
+// default, which counts on one core and on a busy machine; the drawing
+// thread takes longer still, so on two cores this thread is never the limit.
+constexpr int kLevel = 3;
 
 // Numbers 1 to 4: the catalogue, the page tree, the shared resources and the
 // document information, written last; the pages refer to 2 and 3.

@@ -342,6 +342,7 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event)
     int col = from.x();
     int row = from.y();
     int scrollBy = 0;
+    int stepBack = 0; // towards the cursor, while the owner refuses the row
 
     switch (event->key()) {
     case Qt::Key_Up:
@@ -365,16 +366,20 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event)
         scrollBy = page;
         break;
     case Qt::Key_Home:
-        if (ctrl)
+        if (ctrl) {
             row = kFixedRows;
-        else
+            stepBack = 1;
+        } else {
             col = kFixedCols;
+        }
         break;
     case Qt::Key_End:
-        if (ctrl)
+        if (ctrl) {
             row = m_rowCount - 1;
-        else
+            stepBack = -1;
+        } else {
             col = m_colCount - 1;
+        }
         break;
     default:
         event->ignore();
@@ -389,7 +394,15 @@ void TDrawGrid::keyPressEvent(QKeyEvent* event)
     }
     // A page key moves the view by a page too, so the cursor keeps its place on screen.
     const int top = TopRow();
-    if (MoveCursor(to.x(), to.y()) && scrollBy != 0) {
+    // Ctrl+End and Ctrl+Home stop at the last and first row that may be
+    // current: a list's blank last row never is.
+    QPoint target = to;
+    bool moved = MoveCursor(target.x(), target.y());
+    while (!moved && stepBack != 0 && target.y() != m_row) {
+        target.ry() += stepBack;
+        moved = MoveCursor(target.x(), target.y());
+    }
+    if (moved && scrollBy != 0) {
         SetTopRow(top + scrollBy);
         ScrollIntoView(m_col, m_row);
     }

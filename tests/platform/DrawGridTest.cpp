@@ -189,6 +189,21 @@ TEST_F(DrawGridTest, RefusedMoveLeavesCursorAndView)
     EXPECT_EQ(m_asked.back(), QPoint(4, 8));
 }
 
+// A list's last rows may never be current (its blank row): Ctrl+End goes to
+// the last row that may, Ctrl+Home back to the first.
+TEST_F(DrawGridTest, CtrlEndGoesToTheLastRowTheOwnerAccepts)
+{
+    m_lastSelectable = 50;
+    m_grid.SetCursor(3, 2);
+    QTest::keyClick(&m_grid, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(Cursor(), QPoint(3, 50));
+    EXPECT_GE(50, m_grid.TopRow());
+    EXPECT_LT(50, m_grid.TopRow() + m_grid.VisibleRowCount());
+    QTest::keyClick(&m_grid, Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(Cursor(), QPoint(3, 1));
+    EXPECT_EQ(m_grid.TopRow(), 1);
+}
+
 TEST_F(DrawGridTest, CursorBelowTheViewScrollsAfterAsking)
 {
     m_grid.SetCursor(1, 10);
