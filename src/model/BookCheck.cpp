@@ -26,11 +26,6 @@ struct BillKey {
     bool operator==(const BillKey&) const = default;
 };
 
-std::int64_t DateKeyOf(const TEntryRec& e)
-{
-    return DateKey(e.Year, e.Month, e.Day);
-}
-
 std::string_view Trimmed(std::string_view s)
 {
     while (!s.empty() && s.front() == ' ')
@@ -40,181 +35,270 @@ std::string_view Trimmed(std::string_view s)
     return s;
 }
 
+// bytes lies within a record's bill, so the eight bytes from its start are all
+// within the record; those after the text are masked off.
 BillKey KeyOf(std::string_view bytes)
 {
     BillKey key;
-    std::memcpy(&key.Bytes, bytes.data(), std::min<std::size_t>(bytes.size(), 8));
+    std::memcpy(&key.Bytes, bytes.data(), sizeof key.Bytes);
     key.Length = static_cast<std::uint8_t>(bytes.size());
+    if (key.Length < 8)
+        key.Bytes &= (std::uint64_t{1} << (8 * key.Length)) - 1;
     return key;
 }
 
-// An open-addressed table from a bill to the first entry that holds it.
+// An open-addressed table from a bill to the first entry that holds it. It
+// grows with the distinct bills, so a list of few bills stays in the cache.
 class FirstBill final {
   public:
-    explicit FirstBill(std::size_t count)
-    {
-        std::size_t size = 16;
-        while (size < count * 2)
-            size *= 2;
-        m_slots.assign(size, Slot{});
-    }
+    FirstBill() : m_slots(64) {}
     // The earlier position holding key, or 0 after recording this one.
     std::uint16_t Seen(BillKey key, std::uint16_t position)
     {
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t i = Hash(key) & mask;
-        while (m_slots[i].Position != 0) {
-            if (m_slots[i].Key == key)
-                return m_slots[i].Position;
-            i = (i + 1) & mask;
-        }
-        m_slots[i] = Slot{key, position};
+        Slot& slot = Find(key);
+        if (slot.Position != 0)
+            return slot.Position;
+        slot = Slot{key.Bytes, position, key.Length};
+        if (++m_used * 2 > m_slots.size())
+            Grow();
         return 0;
     }
 
   private:
     struct Slot {
-        BillKey Key;
-        std::uint16_t Position = 0;
+        std::uint64_t Bytes = 0;
+        std::uint16_t Position = 0; // 0: empty
+        std::uint8_t Length = 0;
     };
-    static std::size_t Hash(BillKey key)
+    Slot& Find(BillKey key)
     {
-        std::uint64_t h = (key.Bytes ^ key.Length) * 0x9E3779B97F4A7C15ULL;
-        return static_cast<std::size_t>(h >> 32);
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t i =
+            static_cast<std::size_t>(((key.Bytes ^ key.Length) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+        while (m_slots[i].Position != 0 && (m_slots[i].Bytes != key.Bytes || m_slots[i].Length != key.Length))
+            i = (i + 1) & mask;
+        return m_slots[i];
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        for (const Slot& s : old)
+            if (s.Position != 0)
+                Find(BillKey{s.Bytes, s.Length}) = s;
     }
     std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
 };
 
-void CheckSameBill(const TVrkObj& doc, TEntryKind kind, std::vector<Finding>& out)
-{
-    const std::uint16_t count = doc.Count(kind);
-    if (count == 0)
-        return;
-    const TEntryRec* entries = doc.Entry(kind, 1);
-    FirstBill first(count);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        const std::string_view bill = Trimmed(entries[i].Bill.Bytes());
-        if (bill.empty())
-            continue;
-        const auto position = static_cast<std::uint16_t>(i + 1);
-        if (const std::uint16_t earlier = first.Seen(KeyOf(bill), position))
-            out.push_back(Finding{FindingKind::SameBill, kind, position, earlier});
-    }
-}
-
-// A receipt's bill split into the text before its last digits and the number
-// they write.
+// A receipt's bill split into the text before its last digits (the series)
+// and the number they write; a bill holds at most eight digits.
 struct Numbered {
-    std::uint64_t Prefix; // the prefix's bytes
-    std::uint8_t PrefixLength;
-    std::int64_t Number;
+    BillKey Series;
+    std::int32_t Number;
     std::uint16_t Position;
 };
 
-void CheckNumbering(const TVrkObj& doc, std::vector<Finding>& out)
+std::optional<Numbered> NumberOf(const TEntryRec& e, std::uint16_t position)
 {
+    const std::string_view bill = Trimmed(e.Bill.Bytes());
+    std::size_t digits = 0;
+    while (digits < bill.size() && bill[bill.size() - 1 - digits] >= '0' &&
+           bill[bill.size() - 1 - digits] <= '9')
+        ++digits;
+    if (digits == 0)
+        return std::nullopt;
+    std::int32_t number = 0;
+    for (std::size_t k = bill.size() - digits; k < bill.size(); ++k)
+        number = number * 10 + (bill[k] - '0');
+    return Numbered{KeyOf(bill.substr(0, bill.size() - digits)), number, position};
+}
+
+// Walks the numbers of one series in rising order (equal numbers in list order).
+class SeriesWalk final {
+  public:
+    explicit SeriesWalk(const Numbered& first) : m_first(first) {}
+    const BillKey& Series() const { return m_first.Series; }
+    std::int32_t Last() const { return m_first.Number; }
+
+    void Next(const Numbered& n, const TEntryRec* entries, std::vector<Finding>& out)
+    {
+        if (n.Number == m_first.Number) {
+            // The same bill written alike is told as a duplicate bill already.
+            if (!(KeyOf(Trimmed(entries[n.Position - 1].Bill.Bytes())) ==
+                  KeyOf(Trimmed(entries[m_first.Position - 1].Bill.Bytes()))))
+                out.push_back(Finding{FindingKind::NumberRepeat, ekRcp, n.Position, m_first.Position});
+            return;
+        }
+        if (n.Number > m_first.Number + 1)
+            out.push_back(Finding{FindingKind::NumberGap, ekRcp, n.Position, m_first.Position});
+        m_first = n;
+    }
+
+  private:
+    Numbered m_first; // the first entry of the number reached
+};
+
+// The numbering in one pass over the receipts, for a shop that enters its
+// receipts in the order of their numbers (and keeps a few series).
+class NumberingWalk final {
+  public:
+    // False once a number runs backwards or the series are many: the walk
+    // stops and the numbering needs SortedNumbering.
+    bool Add(const TEntryRec* entries, std::uint16_t position, std::vector<Finding>& out)
+    {
+        if (!m_inOrder)
+            return false;
+        const std::optional<Numbered> n = NumberOf(entries[position - 1], position);
+        if (!n)
+            return true;
+        if (m_last >= m_walks.size() || !(m_walks[m_last].Series() == n->Series)) {
+            m_last = 0;
+            while (m_last < m_walks.size() && !(m_walks[m_last].Series() == n->Series))
+                ++m_last;
+            if (m_last == m_walks.size()) {
+                m_walks.emplace_back(*n);
+                return m_inOrder = m_walks.size() <= kFewSeries;
+            }
+        }
+        if (n->Number < m_walks[m_last].Last())
+            return m_inOrder = false;
+        m_walks[m_last].Next(*n, entries, out);
+        return true;
+    }
+
+  private:
+    static constexpr std::size_t kFewSeries = 16;
+    std::vector<SeriesWalk> m_walks;
+    std::size_t m_last = 0; // the series of the receipt before
+    bool m_inOrder = true;
+};
+
+// The numbering findings by sorting the receipts' numbers, by position.
+std::vector<Finding> SortedNumbering(const TVrkObj& doc)
+{
+    std::vector<Finding> out;
     const std::uint16_t count = doc.CountRcp();
-    if (count == 0)
-        return;
     const TEntryRec* entries = doc.Entry(ekRcp, 1);
     std::vector<Numbered> numbered;
     numbered.reserve(count);
-    for (std::uint16_t i = 0; i < count; ++i) {
-        const std::string_view bill = Trimmed(entries[i].Bill.Bytes());
-        std::size_t digits = 0;
-        while (digits < bill.size() && bill[bill.size() - 1 - digits] >= '0' &&
-               bill[bill.size() - 1 - digits] <= '9')
-            ++digits;
-        if (digits == 0)
-            continue;
-        std::int64_t number = 0;
-        for (std::size_t k = bill.size() - digits; k < bill.size(); ++k)
-            number = number * 10 + (bill[k] - '0');
-        const BillKey prefix = KeyOf(bill.substr(0, bill.size() - digits));
-        numbered.push_back(Numbered{prefix.Bytes, prefix.Length, number, static_cast<std::uint16_t>(i + 1)});
-    }
-    auto samePrefix = [](const Numbered& a, const Numbered& b) {
-        return a.Prefix == b.Prefix && a.PrefixLength == b.PrefixLength;
-    };
-    // By series, then number; equal numbers in date order, then list order.
-    auto dateOf = [entries](const Numbered& n) {
-        const TEntryRec& e = entries[n.Position - 1];
-        return DateKeyOf(e);
-    };
-    std::sort(numbered.begin(), numbered.end(), [&](const Numbered& a, const Numbered& b) {
-        if (a.PrefixLength != b.PrefixLength)
-            return a.PrefixLength < b.PrefixLength;
-        if (a.Prefix != b.Prefix)
-            return a.Prefix < b.Prefix;
-        if (a.Number != b.Number)
-            return a.Number < b.Number;
-        const std::int64_t da = dateOf(a), db = dateOf(b);
-        return da != db ? da < db : a.Position < b.Position;
+    for (std::uint16_t i = 0; i < count; ++i)
+        if (const std::optional<Numbered> n = NumberOf(entries[i], static_cast<std::uint16_t>(i + 1)))
+            numbered.push_back(*n);
+    std::sort(numbered.begin(), numbered.end(), [](const Numbered& a, const Numbered& b) {
+        if (a.Series.Length != b.Series.Length)
+            return a.Series.Length < b.Series.Length;
+        if (a.Series.Bytes != b.Series.Bytes)
+            return a.Series.Bytes < b.Series.Bytes;
+        return a.Number != b.Number ? a.Number < b.Number : a.Position < b.Position;
     });
-    std::size_t first = 0; // the first of the current number
-    for (std::size_t k = 1; k < numbered.size(); ++k) {
-        const Numbered& prev = numbered[k - 1];
-        const Numbered& cur = numbered[k];
-        if (!samePrefix(prev, cur)) {
-            first = k;
-            continue;
-        }
-        if (cur.Number == prev.Number) {
-            const Numbered& earliest = numbered[first];
-            // The same bill written alike is told as a duplicate bill already.
-            if (Trimmed(entries[cur.Position - 1].Bill.Bytes()) !=
-                Trimmed(entries[earliest.Position - 1].Bill.Bytes()))
-                out.push_back(Finding{FindingKind::NumberRepeat, ekRcp, cur.Position, earliest.Position});
-            continue;
-        }
-        first = k;
-        if (cur.Number > prev.Number + 1)
-            out.push_back(
-                Finding{FindingKind::NumberGap, ekRcp, cur.Position, 0, prev.Number + 1, cur.Number - 1});
+    for (std::size_t k = 0; k < numbered.size();) {
+        SeriesWalk walk(numbered[k]);
+        for (++k; k < numbered.size() && numbered[k].Series == walk.Series(); ++k)
+            walk.Next(numbered[k], entries, out);
     }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Finding& a, const Finding& b) { return a.Position < b.Position; });
+    return out;
 }
 
-void CheckVat(const TVrkObj& doc, TEntryKind kind, std::vector<Finding>& out)
+bool IsNumbering(const Finding& f)
+{
+    return f.Kind == FindingKind::NumberGap || f.Kind == FindingKind::NumberRepeat;
+}
+
+// Whether a VAT-separate entry's VAT is more than half a satang (50
+// ten-thousandths) from its amount × rate, worked out as the entry dialog does.
+bool VatOffRate(const TEntryRec& e)
+{
+    // The exact product first: the dialog's rounding lies within one
+    // ten-thousandth of it, so a VAT well inside the limit needs no more.
+    const __int128 exact = static_cast<__int128>(e.Amount.Raw()) * e.Rate.Raw();
+    const __int128 off = static_cast<__int128>(e.Vat.Raw()) * 1000000 - exact;
+    if (off > -49 * 1000000 && off < 49 * 1000000)
+        return false;
+    const std::optional<Currency> expected = ExclusiveVat(e.Amount, e.Rate);
+    return !expected || e.Vat.Raw() - expected->Raw() > 50 || expected->Raw() - e.Vat.Raw() > 50;
+}
+
+// The document's months as a test of an entry's date: a mask of months for a
+// single year (or any year), else the list itself.
+class MonthTest final {
+  public:
+    explicit MonthTest(const std::vector<BookMonth>& months) : m_months(months)
+    {
+        m_oneYear = !months.empty() && std::all_of(months.begin(), months.end(), [&](const BookMonth& m) {
+            return m.Year == months.front().Year;
+        });
+        if (m_oneYear) {
+            m_year = months.front().Year;
+            for (const BookMonth& m : months)
+                m_mask |= static_cast<std::uint16_t>(1u << m.Month);
+        }
+    }
+    bool Outside(const TEntryRec& e) const
+    {
+        if (m_months.empty())
+            return false;
+        if (m_oneYear)
+            return (m_year != 0 && e.Year != m_year) || e.Month > 12 || ((m_mask >> e.Month) & 1) == 0;
+        return std::none_of(m_months.begin(), m_months.end(), [&e](const BookMonth& m) {
+            return m.Month == e.Month && (m.Year == 0 || m.Year == e.Year);
+        });
+    }
+
+  private:
+    const std::vector<BookMonth>& m_months;
+    bool m_oneYear = false;
+    int m_year = 0;
+    std::uint16_t m_mask = 0;
+};
+
+void CheckList(const TVrkObj& doc, TEntryKind kind, const std::vector<BookMonth>& months,
+               std::vector<Finding>& out)
 {
     const std::uint16_t count = doc.Count(kind);
     if (count == 0)
         return;
     const TEntryRec* entries = doc.Entry(kind, 1);
+    const std::size_t begin = out.size();
+    out.reserve(out.size() + count);
+    FirstBill first;
+    NumberingWalk numbering;
+    bool numberedInOrder = kind == ekRcp;
+    const MonthTest monthTest(months);
+    // One pass in list order, each entry's findings in the order of their kinds.
     for (std::uint16_t i = 0; i < count; ++i) {
         const TEntryRec& e = entries[i];
         const auto position = static_cast<std::uint16_t>(i + 1);
+        const std::string_view bill = Trimmed(e.Bill.Bytes());
+        if (!bill.empty())
+            if (const std::uint16_t earlier = first.Seen(KeyOf(bill), position))
+                out.push_back(Finding{FindingKind::SameBill, kind, position, earlier});
+        if (numberedInOrder)
+            numberedInOrder = numbering.Add(entries, position, out);
+        if (monthTest.Outside(e))
+            out.push_back(Finding{FindingKind::OutsideMonth, kind, position});
         if (e.VatIncluded != 0) {
             if (e.Vat.Raw() != 0)
                 out.push_back(Finding{FindingKind::IncludedWithVat, kind, position});
-            continue;
-        }
-        const std::optional<Currency> expected = ExclusiveVat(e.Amount, e.Rate);
-        // Half a satang is 50 ten-thousandths; a VAT that cannot be worked out is wrong too.
-        if (!expected || (e.Vat.Raw() - expected->Raw() > 50 || expected->Raw() - e.Vat.Raw() > 50)) {
-            Finding f{FindingKind::VatNotRate, kind, position};
-            f.Expected = expected.value_or(Currency());
-            out.push_back(f);
+        } else if (VatOffRate(e)) {
+            out.push_back(Finding{FindingKind::VatNotRate, kind, position});
         }
     }
-}
-
-bool InMonths(const std::vector<BookMonth>& months, const TEntryRec& e)
-{
-    return std::any_of(months.begin(), months.end(), [&e](const BookMonth& m) {
-        return m.Month == e.Month && (m.Year == 0 || m.Year == e.Year);
-    });
-}
-
-void CheckMonths(const TVrkObj& doc, const std::vector<BookMonth>& months, TEntryKind kind,
-                 std::vector<Finding>& out)
-{
-    const std::uint16_t count = doc.Count(kind);
-    if (count == 0 || months.empty())
+    if (kind != ekRcp || numberedInOrder)
         return;
-    const TEntryRec* entries = doc.Entry(kind, 1);
-    for (std::uint16_t i = 0; i < count; ++i)
-        if (!InMonths(months, entries[i]))
-            out.push_back(Finding{FindingKind::OutsideMonth, kind, static_cast<std::uint16_t>(i + 1)});
+    // The numbers ran backwards somewhere: the numbering is worked out again
+    // by sorting and merged in, by position and then kind.
+    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(), IsNumbering),
+              out.end());
+    const std::vector<Finding> sorted = SortedNumbering(doc);
+    const auto middle = static_cast<std::ptrdiff_t>(out.size());
+    out.insert(out.end(), sorted.begin(), sorted.end());
+    std::inplace_merge(out.begin() + static_cast<std::ptrdiff_t>(begin), out.begin() + middle, out.end(),
+                       [](const Finding& a, const Finding& b) {
+                           return a.Position != b.Position ? a.Position < b.Position : a.Kind < b.Kind;
+                       });
 }
 
 // The month names in a header text, in order, with the year written after
@@ -355,17 +439,8 @@ std::vector<Finding> CheckBook(const TVrkObj& doc)
 {
     std::vector<Finding> findings;
     const std::vector<BookMonth> months = DocumentMonths(doc);
-    for (const TEntryKind kind : {ekRcp, ekPmt}) {
-        std::vector<Finding> list;
-        CheckSameBill(doc, kind, list);
-        if (kind == ekRcp)
-            CheckNumbering(doc, list);
-        CheckMonths(doc, months, kind, list);
-        CheckVat(doc, kind, list);
-        std::stable_sort(list.begin(), list.end(),
-                         [](const Finding& a, const Finding& b) { return a.Position < b.Position; });
-        findings.insert(findings.end(), list.begin(), list.end());
-    }
+    CheckList(doc, ekRcp, months, findings);
+    CheckList(doc, ekPmt, months, findings);
     return findings;
 }
 
@@ -382,6 +457,8 @@ std::string FindingText(const TVrkObj& doc, const Finding& f)
         break;
     case FindingKind::NumberGap: {
         // The missing numbers written as the bill writes its own: prefix and width.
+        const std::optional<Numbered> after = NumberOf(*doc.Entry(f.List, f.Other), f.Other);
+        const std::optional<Numbered> before = NumberOf(*doc.Entry(f.List, f.Position), f.Position);
         std::size_t digits = 0;
         while (digits < bill.size() && bill[bill.size() - 1 - digits] >= '0' &&
                bill[bill.size() - 1 - digits] <= '9')
@@ -393,9 +470,11 @@ std::string FindingText(const TVrkObj& doc, const Finding& f)
                 text.insert(0, digits - text.size(), '0');
             return prefix + text;
         };
-        line += "เลขที่บิลขาดช่วงก่อน " + bill + ": ไม่มี " + written(f.From);
-        if (f.To != f.From)
-            line += " ถึง " + written(f.To);
+        const std::int32_t from = after ? after->Number + 1 : 0;
+        const std::int32_t to = before ? before->Number - 1 : 0;
+        line += "เลขที่บิลขาดช่วงก่อน " + bill + ": ไม่มี " + written(from);
+        if (to != from)
+            line += " ถึง " + written(to);
         break;
     }
     case FindingKind::NumberRepeat: {
@@ -412,13 +491,14 @@ std::string FindingText(const TVrkObj& doc, const Finding& f)
         const Currency vat = doc.GetVat(f.List, f.Position);
         const Currency amount = doc.GetAmount(f.List, f.Position);
         const Currency rate = doc.GetRate(f.List, f.Position);
-        if (!ExclusiveVat(amount, rate)) {
+        const std::optional<Currency> expected = ExclusiveVat(amount, rate);
+        if (!expected) {
             line += "ภาษีแยกคำนวณจากจำนวนเงินและอัตราไม่ได้ (เกินขนาดตัวเลข)";
             break;
         }
         // Four decimals where two would show the same text for both.
         auto shown = [&](Currency v) {
-            if (FormatAmount(vat) != FormatAmount(f.Expected))
+            if (FormatAmount(vat) != FormatAmount(*expected))
                 return FormatAmount(v);
             const std::int64_t raw = v.Raw();
             const std::uint64_t mag =
@@ -428,7 +508,7 @@ std::string FindingText(const TVrkObj& doc, const Finding& f)
             return std::string(raw < 0 ? "-" : "") + std::to_string(mag / 10000) + "." + frac;
         };
         line += "ภาษี " + shown(vat) + " ไม่ตรงกับ " + FormatAmount(amount) + " × " + FormatAmount(rate) +
-                "% = " + shown(f.Expected);
+                "% = " + shown(*expected);
         break;
     }
     case FindingKind::IncludedWithVat:

@@ -9,23 +9,23 @@
 namespace vrk {
 
 // What a check of the book found wrong with one entry.
-enum class FindingKind {
+enum class FindingKind : std::uint8_t {
     SameBill,        // the bill number of an earlier entry of the same list (Other)
-    NumberGap,       // numbers missing before this receipt in its series (From..To)
+    NumberGap,       // numbers missing between the receipt Other and this one in their series
     NumberRepeat,    // the number of an earlier receipt (Other) written otherwise ("A-07", "A-7")
     OutsideMonth,    // dated outside the document's months
-    VatNotRate,      // VAT-separate, and its VAT is not amount × rate (Expected)
+    VatNotRate,      // VAT-separate, and its VAT is not amount × rate
     IncludedWithVat, // VAT-included, yet VAT is stored with it
 };
 
+// Eight bytes, as the largest document may have a finding at every entry.
 struct Finding {
     FindingKind Kind;
-    TEntryKind List;
+    TEntryKind List : 8;
     std::uint16_t Position;  // 1-based
-    std::uint16_t Other = 0; // the earlier entry, for SameBill and NumberRepeat
-    std::int64_t From = 0;   // NumberGap: the first and last missing number
-    std::int64_t To = 0;
-    Currency Expected{}; // VatNotRate: the VAT worked out from amount and rate
+    std::uint16_t Other = 0; // the earlier entry (SameBill, NumberRepeat) or the
+                             // receipt before the gap in the series (NumberGap)
+    bool operator==(const Finding&) const = default;
 };
 
 // A month of the document: the period its entries belong to.

@@ -3,6 +3,8 @@
 #include "model/Cp874.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -164,15 +166,36 @@ bool EntryMatcher::Matches(const TEntryRec& e, std::initializer_list<std::string
 
 std::vector<std::uint16_t> EntryMatcher::Filter(const TVrkObj& doc, TEntryKind kind) const
 {
-    std::vector<std::uint16_t> shown;
     const std::uint16_t count = doc.Count(kind);
     if (count == 0 || m_noText)
-        return shown;
+        return {};
     const TEntryRec* entries = doc.Entry(kind, 1); // the list is one block
-    shown.reserve(count);
-    for (std::uint16_t i = 0; i < count; ++i)
-        if (Matches(entries[i]))
-            shown.push_back(static_cast<std::uint16_t>(i + 1));
+    // Every position is written and only the matching ones are kept, so the
+    // loop has no branch that depends on the data.
+    std::vector<std::uint16_t> shown(count);
+    std::size_t kept = 0;
+    auto keep = [&](auto&& matches) {
+        for (std::uint16_t i = 0; i < count; ++i) {
+            shown[kept] = static_cast<std::uint16_t>(i + 1);
+            kept += matches(entries[i]) ? 1 : 0;
+        }
+    };
+    if (m_text.empty() && !m_dates && m_amounts && m_column != AmountColumn::Any) {
+        // One money column: the commonest search by amount, kept to one load an entry.
+        const std::size_t offset = m_column == AmountColumn::Amount ? offsetof(TEntryRec, Amount)
+                                   : m_column == AmountColumn::Vat  ? offsetof(TEntryRec, Vat)
+                                                                    : offsetof(TEntryRec, Total);
+        const std::int64_t from = m_rawFrom;
+        const std::int64_t to = m_rawTo;
+        keep([offset, from, to](const TEntryRec& e) {
+            std::int64_t raw;
+            std::memcpy(&raw, reinterpret_cast<const char*>(&e) + offset, sizeof raw);
+            return raw >= from && raw <= to;
+        });
+    } else {
+        keep([this](const TEntryRec& e) { return Matches(e); });
+    }
+    shown.resize(kept);
     return shown;
 }
 

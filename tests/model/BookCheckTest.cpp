@@ -71,6 +71,27 @@ TEST(BookCheck, FindsOnePlantedFaultOfEachKind)
     EXPECT_EQ(found, expected);
 }
 
+TEST(BookCheck, NumberingInListOrderAndOutOfIt)
+{
+    // Entered in the order of their numbers, two series apart; then one entered late.
+    TVrkObj doc;
+    for (const char* bill : {"R-1", "C9", "R-2", "C10", "R-4", "C12"})
+        doc.AddRcp(Separate(1, bill, 100, S(7)));
+    std::vector<std::string> found;
+    for (const Finding& f : CheckBook(doc))
+        found.push_back(FindingText(doc, f));
+    const std::vector<std::string> inOrder = {"รายรับ ลำดับที่ 5: เลขที่บิลขาดช่วงก่อน R-4: ไม่มี R-3",
+                                              "รายรับ ลำดับที่ 6: เลขที่บิลขาดช่วงก่อน C12: ไม่มี C11"};
+    EXPECT_EQ(found, inOrder);
+
+    doc.AddRcp(Separate(2, "R-3", 100, S(7)));
+    doc.AddRcp(Separate(2, "C11", 100, S(8)));
+    found.clear();
+    for (const Finding& f : CheckBook(doc))
+        found.push_back(FindingText(doc, f));
+    EXPECT_EQ(found, std::vector<std::string>{"รายรับ ลำดับที่ 8: ภาษี 0.08 ไม่ตรงกับ 1.00 × 7.00% = 0.07"});
+}
+
 TEST(BookCheck, VatTooFarToShowInTwoDecimalsShowsFour)
 {
     TVrkObj doc;
