@@ -6,6 +6,7 @@
 #include "app/MainWindow.h"
 #include "print/Layout.h"
 #include "print/Preview.h"
+#include "print/ReportCommands.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,7 +52,7 @@ const TVrkObj& SmallDocument()
 void PaintPageOne(benchmark::State& state, const TVrkObj& doc)
 {
     frmMain->Layout = LayoutFor(doc);
-    TfrmPreview preview(doc, *frmMain);
+    TfrmPreview preview(DailyReportPreview(doc, *frmMain));
     preview.FormActivate();
     QImage image(preview.pbx->size(), QImage::Format_RGB32);
     for (auto _ : state) {

@@ -4,9 +4,10 @@
 
 #include "app/MainWindow.h"
 #include "docwin/DocumentWindow.h"
+#include "pdf/ByteSink.h"
+#include "pdf/PdfCanvas.h"
+#include "pdf/PdfFile.h"
 #include "platform/TextFit.h"
-#include "print/PdfCanvas.h"
-#include "print/PdfFile.h"
 #include "print/ReportJob.h"
 #include "print/ReportPdf.h"
 
@@ -19,6 +20,7 @@
 #include <QTextLayout>
 
 #include <cstdio>
+#include <stdexcept>
 #include <unordered_map>
 #include <vector>
 
@@ -327,18 +329,47 @@ void BM_PdfFloorPages(benchmark::State& state)
         PdfCanvas& m_canvas;
     };
 
+    // Plain buffered writes: the floor of the writer, not of the safe write.
+    class FileSink final : public ByteSink {
+      public:
+        explicit FileSink(const std::string& path) : m_file(std::fopen(path.c_str(), "wb")) {}
+        ~FileSink() override
+        {
+            if (m_file)
+                std::fclose(m_file);
+        }
+        FileSink(const FileSink&) = delete;
+        FileSink& operator=(const FileSink&) = delete;
+        bool Opened() const { return m_file != nullptr; }
+        void Write(const char* data, std::size_t size) override
+        {
+            if (!m_file || std::fwrite(data, 1, size, m_file) != size)
+                throw std::runtime_error("the PDF file was not written whole");
+        }
+
+      private:
+        std::FILE* m_file;
+    };
+
     const QRect sheet = printer.pageLayout().fullRectPoints();
     for (auto _ : state) {
-        PdfFile file(sheet.width(), sheet.height());
-        if (!file.Open(path))
+        FileSink sink(path);
+        if (!sink.Opened())
             state.SkipWithError("cannot write the PDF file");
+        PdfFile file(sink, sheet.width(), sheet.height());
+        file.SetTitle(QStringLiteral("floor"));
         PdfCanvas canvas(file, QFont(job.PrinterFont.Font, &printer), job.PrinterFont.Color,
                          PdfPageTransform(printer), printer.resolution());
         CanvasSurface surface(canvas);
         for (int page = 1; page <= raw.Pages(); ++page)
             raw.Draw(surface, page);
-        if (!FinishPdf(file, canvas, QStringLiteral("floor")))
+        try {
+            file.EndPages();
+            canvas.WriteFonts();
+            file.Finish();
+        } catch (const std::exception&) {
             state.SkipWithError("the PDF file was not written whole");
+        }
     }
     SetCounters(state, raw.Pages(), path);
     std::remove(path.c_str());

@@ -8,18 +8,16 @@
 #include "model/VatSummaryCsv.h"
 #include "platform/Application.h"
 #include "platform/UiServices.h"
+#include "print/DailyReport.h"
 #include "print/ReportJob.h"
-#include "print/VatSummaryJob.h"
+#include "print/VatSummaryReport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QScreen>
-#include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -192,18 +190,11 @@ std::optional<QString> LoadDocument(const QString& path, TVrkObj& doc)
     return std::nullopt;
 }
 
-bool EndsAsPdf(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() < 8)
-        return false;
-    file.seek(file.size() - 8);
-    return file.read(8).contains("%%EOF");
-}
-
 enum class Printed { Whole, FontTooLarge, Failed };
 
-// Prints into OUT through print(printer, doc, font, screenPpi) on an A4 PDF printer.
+// Prints into OUT through print(printer, doc, font, screenPpi) on an A4 PDF
+// printer. The file goes through the safe write: a failure leaves no partial
+// OUT and an older OUT as it was, and throws IoError naming OUT.
 template <class Print> int WritePdf(const PrintPdfRequest& request, Print&& print)
 {
     TVrkObj doc;
@@ -212,49 +203,35 @@ template <class Print> int WritePdf(const PrintPdfRequest& request, Print&& prin
         return 1;
     }
 
-    // The report is written beside OUT under a name of its own and renamed
-    // over OUT only when whole, so a failure leaves no partial OUT and an
-    // older OUT as it was.
+    // A folder that cannot take OUT is told before anything is laid out, in
+    // the folder's own words (missing, not a folder, no permission).
     const QFileInfo out(request.Out);
-    QTemporaryFile part(
-        out.absoluteDir().filePath(QStringLiteral(".") + out.fileName() + QStringLiteral(".XXXXXX")));
-    if (!part.open()) {
-        // The folder's own answer says why (missing, not a folder, no permission).
-        const std::string folder = Native(out.absolutePath());
-        const int error = ::access(folder.c_str(), W_OK | X_OK) != 0 ? errno : EIO;
+    const std::string folder = Native(out.absolutePath());
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
         PrintError(QString::fromStdString(
-            IoError("เขียนแฟ้ม", request.Out.toStdString(), std::strerror(error)).what()));
+            IoError("เขียนแฟ้ม", request.Out.toStdString(), std::strerror(errno)).what()));
         return 1;
     }
-    part.close();
 
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(part.fileName());
+    printer.setOutputFileName(request.Out);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
     printer.setDocName(QFileInfo(request.In).fileName());
 
     QFont font(request.Face);
     font.setPixelSize(request.PixelSize);
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const int screenPpi = screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-    const Printed printed = print(printer, doc, ReportFont{font, Qt::black}, screenPpi);
+    const Printed printed = print(printer, doc, ReportFont{font, Qt::black}, ScreenPpi());
     if (printed == Printed::FontTooLarge) {
         PrintError(kFontTooLargeMessage);
         return 1;
     }
-    if (printed != Printed::Whole || !EndsAsPdf(part.fileName())) {
+    if (printed != Printed::Whole) {
         PrintError(QString::fromStdString(
             IoError("เขียนแฟ้ม", request.Out.toStdString(), "การพิมพ์ลงแฟ้ม PDF ไม่สำเร็จ").what()));
         return 1;
     }
-    if (::rename(Native(part.fileName()).c_str(), Native(request.Out).c_str()) != 0) {
-        PrintError(QString::fromStdString(
-            IoError("เขียนแฟ้ม", request.Out.toStdString(), std::strerror(errno)).what()));
-        return 1;
-    }
-    part.setAutoRemove(false);
     return 0;
 }
 
@@ -265,7 +242,8 @@ int PrintPdf(const PrintPdfRequest& request)
                         const ReportJob job = PrepareReport(printer, doc, font, screenPpi);
                         if (job.Layout.LinesPerPage < 1)
                             return Printed::FontTooLarge;
-                        return PrintReportPages(printer, doc, job) ? Printed::Whole : Printed::Failed;
+                        const DailyReport report(doc, job, printer.pageLayout(), font);
+                        return PrintPagedReport(printer, report) ? Printed::Whole : Printed::Failed;
                     });
 }
 
@@ -274,10 +252,10 @@ int VatSummaryPdf(const PrintPdfRequest& request)
     return WritePdf(
         request, [](QPrinter& printer, const TVrkObj& doc, const ReportFont& font, int screenPpi) {
             const VatSummary summary = SummariseVat(doc);
-            const VatSummaryJob job = PrepareVatSummary(printer, summary, font, screenPpi);
-            if (job.RowsPerPage < 1)
+            const VatSummaryReport report = PrepareVatSummary(printer, doc, summary, font, screenPpi);
+            if (report.RowsPerPage() < 1)
                 return Printed::FontTooLarge;
-            return PrintVatSummaryPages(printer, doc, summary, job) ? Printed::Whole : Printed::Failed;
+            return PrintPagedReport(printer, report) ? Printed::Whole : Printed::Failed;
         });
 }
 

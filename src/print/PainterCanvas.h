@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ReportCanvas.h"
 #include "platform/TextFit.h"
-#include "print/ReportCanvas.h"
 
 class QPainter;
 

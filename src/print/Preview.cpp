@@ -1,14 +1,11 @@
 #include "print/Preview.h"
 #include "platform/DialogKeys.h"
 
-#include "model/Book.h"
 #include "platform/FontFaces.h"
 #include "platform/Guard.h"
 #include "platform/ToolIcons.h"
 #include "print/PainterCanvas.h"
-#include "print/PrintConfirmation.h"
-#include "print/ReportHost.h"
-#include "print/ReportPage.h"
+#include "print/ReportCommands.h"
 
 #include <QAction>
 #include <QEvent>
@@ -55,8 +52,14 @@ QFrame* RaisedLine(QWidget* parent, const char* name, QFrame::Shape shape)
 
 } // namespace
 
-TfrmPreview::TfrmPreview(const TVrkObj& doc, ReportHost& host, QWidget* parent)
-    : QDialog(parent), m_doc(doc), m_host(host)
+void PrintingPreview::Print(QWidget* preview)
+{
+    if (!PrintPaged(m_printer, m_report, m_pdfName, preview))
+        Ui().PlainMessage(QStringLiteral("พิมพ์ไม่สำเร็จ"));
+}
+
+TfrmPreview::TfrmPreview(std::unique_ptr<PreviewSource> source, QWidget* parent)
+    : QDialog(parent), m_source(std::move(source))
 {
     setObjectName("frmPreview");
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -104,6 +107,12 @@ void TfrmPreview::BuildToolBar()
     connect(spbFont, &QToolButton::clicked, this, &TfrmPreview::spbFontClick);
     connect(spbPrint, &QToolButton::clicked, this, &TfrmPreview::spbPrintClick);
     connect(spbClose, &QToolButton::clicked, this, &TfrmPreview::spbCloseClick);
+    if (!m_source->HasFontButton()) {
+        // No gap where the font button would be.
+        spbFont->hide();
+        spbPrint->move(60, 4);
+        spbClose->move(92, 4);
+    }
 }
 
 void TfrmPreview::BuildScrollBox()
@@ -132,36 +141,30 @@ void TfrmPreview::BuildScrollBox()
 
 void TfrmPreview::FormActivate()
 {
-    m_layout = m_host.CurrentLayout();
-    m_font = m_host.CurrentReportFont();
-    const TReportLayout& layout = m_layout;
-    pbx->resize(layout.PaperWidthScr, layout.PaperHeightScr);
+    const PagedReport& report = m_source->Report();
+    pbx->resize(report.ScreenSheet());
     // The sheet sits at 16, 16; the bevels stretch the scrolled area 16
     // pixels beyond it on the right and at the bottom as well.
     bvlTop->resize(pbx->width() + 32, 1);
     bvlLeft->resize(1, pbx->height() + 32);
     m_sheetArea->resize(bvlTop->width(), bvlLeft->height());
-    if (layout.PageCount != 0) {
-        CurPage = 1;
-        PageTotal = layout.PageCount;
-    } else {
-        CurPage = 0;
-        PageTotal = 0;
-    }
+    PageTotal = report.PageCount();
+    CurPage = PageTotal != 0 ? 1 : 0;
 }
 
 void TfrmPreview::pbxPaint(QPainter& painter)
 {
-    painter.setFont(StandInFont(m_font.Font));
+    const ReportFont font = m_source->Report().Font(PageSurface::Screen);
+    painter.setFont(font.Font);
     painter.fillRect(QRect(QPoint(0, 0), pbx->size()), Qt::white);
     painter.setBrush(Qt::NoBrush);
-    PainterCanvas canvas(painter, m_font.Color);
+    PainterCanvas canvas(painter, font.Color);
     DrawSheet(canvas);
 }
 
 void TfrmPreview::DrawSheet(ReportCanvas& canvas)
 {
-    DrawPage(canvas, PreviewMedium(m_layout), m_doc, m_layout.LinesPerPage, CurPage, PageTotal);
+    m_source->Report().DrawPage(canvas, PageSurface::Screen, CurPage);
 }
 
 void TfrmPreview::BuildKeys()
@@ -207,9 +210,8 @@ void TfrmPreview::spbNextClick()
 void TfrmPreview::spbFontClick()
 {
     Guarded([this] {
-        const std::optional<ReportFont> chosen = Ui().ChooseFont(this, m_host.CurrentReportFont());
-        // Too large for a single entry line: the sheet stays as it was.
-        if (!chosen || !m_host.TryReportFont(*chosen))
+        // Declined or refused (too large for the report): the sheet stays as it was.
+        if (!m_source->HasFontButton() || !m_source->ChooseFont(this))
             return;
         FormActivate();
         pbx->repaint();
@@ -218,14 +220,9 @@ void TfrmPreview::spbFontClick()
 
 void TfrmPreview::spbPrintClick()
 {
-    Guarded([this] {
-        frmPrint->lblFile->setText(QString::fromStdString(m_doc.FileName()));
-        if (frmPrint->exec() != QDialog::Accepted)
-            return;
-        // The open preview's layout is current: the document cannot change
-        // while this modal window is open.
-        m_host.PrintReport();
-    });
+    // The report cannot change while this modal window is open, so what
+    // prints is what it shows.
+    Guarded([this] { m_source->Print(this); });
 }
 
 void TfrmPreview::spbCloseClick()

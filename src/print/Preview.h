@@ -1,11 +1,13 @@
 #pragma once
 
-#include "platform/UiServices.h"
-#include "print/Layout.h"
+#include "print/PagedReport.h"
 
 #include <QDialog>
 
+#include <memory>
+
 class QFrame;
+class QPrinter;
 class QPainter;
 class QScrollArea;
 class QStatusBar;
@@ -14,21 +16,47 @@ class QToolButton;
 namespace vrk {
 
 class ReportCanvas;
-class ReportHost;
-class TVrkObj;
 
-// The print preview: one page of the report at a time, at actual size (one
-// inch of paper is one logical inch of the screen), as a white sheet on a grey
-// scrollable background. It draws the layout and the report font its host
-// gives it and keeps no copy of the document.
+// What a preview shows and what its print and font buttons do.
+class PreviewSource {
+  public:
+    virtual ~PreviewSource() = default;
+    // The report as it is laid out now.
+    virtual const PagedReport& Report() const = 0;
+    // The print button.
+    virtual void Print(QWidget* preview) = 0;
+    // Whether the report has a font button; ChooseFont runs it and is true
+    // when the report was laid out again in a new font.
+    virtual bool HasFontButton() const { return false; }
+    virtual bool ChooseFont(QWidget*) { return false; }
+};
+
+// A report whose print button is the print command alone (no confirmation,
+// no font button); the printer and report must outlive it.
+class PrintingPreview final : public PreviewSource {
+  public:
+    PrintingPreview(const PagedReport& report, QPrinter& printer, const QString& pdfName)
+        : m_report(report), m_printer(printer), m_pdfName(pdfName)
+    {
+    }
+    const PagedReport& Report() const override { return m_report; }
+    void Print(QWidget* preview) override;
+
+  private:
+    const PagedReport& m_report;
+    QPrinter& m_printer;
+    QString m_pdfName;
+};
+
+// The print preview of any paged report: one page at a time, at actual size
+// (one inch of paper is one logical inch of the screen), as a white sheet on
+// a grey scrollable background.
 class TfrmPreview final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmPreview)
 
   public:
-    // doc is the active document and host keeps its report's layout; both
-    // must outlive the window.
-    TfrmPreview(const TVrkObj& doc, ReportHost& host, QWidget* parent = nullptr);
+    TfrmPreview(std::unique_ptr<PreviewSource> source, QWidget* parent = nullptr);
     ~TfrmPreview() override;
 
     QWidget* Panel1 = nullptr;
@@ -48,8 +76,8 @@ class TfrmPreview final : public QDialog {
     int CurPage = 0;
     int PageTotal = 0;
 
-    // Sizes the sheet from the layout and goes to page 1. Runs when the window
-    // is first shown and after a font change.
+    // Sizes the sheet from the report and goes to page 1. Runs when the
+    // window is first shown and after a font change.
     void FormActivate();
     // The whole sheet: white paper, then the page in the report font.
     void pbxPaint(QPainter& painter);
@@ -76,10 +104,7 @@ class TfrmPreview final : public QDialog {
     void BuildKeys();
     void BuildScrollBox();
 
-    const TVrkObj& m_doc;
-    ReportHost& m_host;
-    TReportLayout m_layout; // as the host gave it when the sheet was sized
-    ReportFont m_font;
+    std::unique_ptr<PreviewSource> m_source;
     QWidget* m_sheetArea = nullptr; // what ScrollBox1 scrolls: the sheet and the two bevels
     bool m_activated = false;
 };

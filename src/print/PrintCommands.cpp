@@ -1,6 +1,9 @@
-// Printing the report of a document, and printer setup.
+// The print command of every report, printing a document's report, and
+// printer setup.
 #include "docwin/Document.h"
+#include "model/FileAccess.h"
 #include "platform/Printer.h"
+#include "print/DailyReport.h"
 #include "print/PrintConfirmation.h"
 #include "print/ReportCommands.h"
 #include "print/ReportHost.h"
@@ -16,18 +19,51 @@ namespace vrk {
 
 namespace {
 
-// The document's file with ".pdf" in place of ".vx"; for a document never
-// saved, its window's caption ("Untitled - 1.pdf").
-QString PdfNameFor(const Document& doc)
+// The printer prints into the file the user named until the command ends.
+class PdfOutput final {
+  public:
+    PdfOutput(QPrinter& printer, const QString& path) : m_printer(printer)
+    {
+        printer.setOutputFileName(path);
+    }
+    ~PdfOutput() { m_printer.setOutputFileName(QString()); }
+    PdfOutput(const PdfOutput&) = delete;
+    PdfOutput& operator=(const PdfOutput&) = delete;
+
+  private:
+    QPrinter& m_printer;
+};
+
+} // namespace
+
+QString PdfNameFor(const Document& doc, const QString& suffix)
 {
     const QString file = doc.FileName();
     if (file.isEmpty())
-        return doc.Title() + QStringLiteral(".pdf");
+        return doc.Title() + suffix + QStringLiteral(".pdf");
     const QFileInfo info(file);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(".pdf"));
+    return info.dir().filePath(info.completeBaseName() + suffix + QStringLiteral(".pdf"));
 }
 
-} // namespace
+bool PrintPaged(QPrinter& printer, const PagedReport& report, const QString& pdfName, QWidget* owner)
+{
+    if (!NoPrinterInstalled(printer)) {
+        // A printer set to print into a file fails as any printer does: the
+        // job is dropped (an older file of that name stays as it was).
+        try {
+            return PrintPagedReport(printer, report);
+        } catch (const IoError&) {
+            return false;
+        }
+    }
+    // The file the user named here: a failure says why.
+    QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : owner;
+    const std::optional<QString> chosen = Ui().SavePdfFileName(over, pdfName);
+    if (!chosen)
+        return true;
+    const PdfOutput output(printer, *chosen);
+    return PrintPagedReport(printer, report);
+}
 
 void ConfirmAndPrint(ReportHost& host, const TVrkObj& doc)
 {
@@ -39,17 +75,9 @@ void ConfirmAndPrint(ReportHost& host, const TVrkObj& doc)
 
 void PrintReportOf(QPrinter& printer, const Document& doc, const ReportJob& job, QWidget* owner)
 {
-    const bool intoPdf = NoPrinterInstalled(printer);
-    if (intoPdf) {
-        QWidget* over = QApplication::activeWindow() ? QApplication::activeWindow() : owner;
-        const std::optional<QString> chosen = Ui().SavePdfFileName(over, PdfNameFor(doc));
-        if (!chosen)
-            return;
-        printer.setOutputFileName(*chosen);
-    }
-    PrintReportPages(printer, doc.Book(), job);
-    if (intoPdf)
-        printer.setOutputFileName(QString());
+    // A printer that fails prints nothing and says nothing, as it always did.
+    PrintPaged(printer, DailyReport(doc.Book(), job, printer.pageLayout(), job.PrinterFont), PdfNameFor(doc),
+               owner);
 }
 
 bool SetUpPrinter(QPrinter& printer, QWidget* owner)

@@ -2,12 +2,16 @@
 
 #include "print/ReportJob.h"
 
+#include <memory>
+
 class QPrinter;
 class QWidget;
 
 namespace vrk {
 
 class Document;
+class PagedReport;
+class PreviewSource;
 class ReportHost;
 class TVrkObj;
 
@@ -17,9 +21,25 @@ class TVrkObj;
 
 // The print confirmation naming the document's file, then the report.
 void ConfirmAndPrint(ReportHost& host, const TVrkObj& doc);
-// Prints doc in job's layout; with no printer installed,
-// into a PDF file the user names, starting from the document's own name.
+// The print command of every report: prints report on the printer; with no
+// printer installed, into a PDF file the user names, starting from pdfName
+// (the user may decline). False when the printer's job failed (a printer
+// that prints into a file too); the file the user named here that cannot
+// be written throws IoError naming it. An older file of that name stays as
+// it was either way.
+bool PrintPaged(QPrinter& printer, const PagedReport& report, const QString& pdfName, QWidget* owner);
+// The file a report of the document is offered to print into: the
+// document's file with suffix and ".pdf" in place of ".vx"; for a document
+// never saved, its title ("Untitled - 1.pdf").
+QString PdfNameFor(const Document& doc, const QString& suffix = {});
+// Prints the document in job's layout through PrintPaged.
 void PrintReportOf(QPrinter& printer, const Document& doc, const ReportJob& job, QWidget* owner);
+
+// The preview window for any report, maximised, until it is closed.
+void ShowPreview(std::unique_ptr<PreviewSource> source, const QString& title, QWidget* parent = nullptr);
+// What the preview of doc's report shows: the host's current layout, its
+// print confirmation and its font button.
+std::unique_ptr<PreviewSource> DailyReportPreview(const TVrkObj& doc, ReportHost& host);
 // The preview of doc's report in the host's current layout.
 void PreviewReport(ReportHost& host, const TVrkObj& doc);
 // The printer setup dialog; true when the user confirmed it.

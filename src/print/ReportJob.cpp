@@ -3,12 +3,15 @@
 #include "model/Book.h"
 #include "platform/FontFaces.h"
 #include "platform/Printer.h"
+#include "print/DailyReport.h"
 #include "print/PainterCanvas.h"
-#include "print/ReportPage.h"
 #include "print/ReportPdf.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QPrinter>
+#include <QScreen>
 
 namespace vrk {
 
@@ -61,19 +64,34 @@ bool PrintPagesWith(QPrinter& qprinter, const ReportFont& printerFont, int pageC
     return false;
 }
 
+int ScreenPpi()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
+}
+
+bool PrintPagedReport(QPrinter& qprinter, const PagedReport& report)
+{
+    const QPageLayout sheet = report.Sheet();
+    if (sheet.isValid() && !(qprinter.pageLayout() == sheet))
+        qprinter.setPageLayout(sheet);
+    if (qprinter.outputFormat() == QPrinter::PdfFormat && !qprinter.outputFileName().isEmpty())
+        return WritePdfFile(qprinter, report);
+    return PrintPagesWith(qprinter, report.Font(PageSurface::Paper), report.PageCount(),
+                          [&](ReportCanvas& canvas, QPainter&, TPrinter&, int page) {
+                              report.DrawPage(canvas, PageSurface::Paper, page);
+                          });
+}
+
 bool PrintReportPages(QPrinter& qprinter, const TVrkObj& doc, const ReportJob& job)
 {
-    const TReportLayout& layout = job.Layout;
-    if (layout.LinesPerPage < 1)
+    if (job.Layout.LinesPerPage < 1)
         return false;
-    // A PDF file is written by our own writer where it can.
-    if (const ReportPdf pdf = WriteReportPdf(qprinter, doc, job); pdf != ReportPdf::NotOurs)
-        return pdf == ReportPdf::Written;
-    const ReportMedium medium = PaperMedium(layout);
-    return PrintPagesWith(qprinter, job.PrinterFont, layout.PageCount,
-                          [&](ReportCanvas& canvas, QPainter&, TPrinter&, int page) {
-                              DrawPage(canvas, medium, doc, layout.LinesPerPage, page, layout.PageCount);
-                          });
+    try {
+        return PrintPagedReport(qprinter, DailyReport(doc, job, qprinter.pageLayout(), job.PrinterFont));
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace vrk

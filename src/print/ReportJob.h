@@ -10,6 +10,7 @@ class QPrinter;
 
 namespace vrk {
 
+class PagedReport;
 class ReportCanvas;
 class TPrinter;
 class TVrkObj;
@@ -31,9 +32,20 @@ struct ReportJob {
 // of screenPpi.
 ReportJob PrepareReport(QPrinter& printer, const TVrkObj& doc, const ReportFont& reportFont, int screenPpi);
 
-// Prints every page of the report (the one page of an empty report too).
-// False when the job failed; it is then thrown away (a PDF file is removed).
+// Prints every page of the report (the one page of an empty report too)
+// through PrintPagedReport. False when the job failed, a PDF file that could
+// not be written whole included; it is then thrown away.
 bool PrintReportPages(QPrinter& printer, const TVrkObj& doc, const ReportJob& job);
+
+// Prints every page of any paged report on the report's sheet: on the
+// printer, or into the printer's PDF file when it names one (WritePdfFile).
+// False when the printer's job failed; throws IoError when the PDF file
+// cannot be written (an older file of that name is then left as it was).
+bool PrintPagedReport(QPrinter& printer, const PagedReport& report);
+
+// The screen's pixels per inch, by which a report font sized in pixels
+// becomes points on paper.
+int ScreenPpi();
 
 // A screen font as the printer draws it: a size in pixels becomes points at
 // the screen's pixels per inch, so that paper shows it as large as the screen.

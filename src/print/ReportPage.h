@@ -1,7 +1,7 @@
 #pragma once
 
+#include "platform/ReportCanvas.h"
 #include "print/Layout.h"
-#include "print/ReportCanvas.h"
 
 #include <array>
 

@@ -1,32 +1,67 @@
 #include "print/ReportPdf.h"
 
-#include "print/PdfCanvas.h"
-#include "print/PdfFile.h"
+#include "model/SafeWrite.h"
+#include "pdf/PdfCanvas.h"
+#include "pdf/PdfFile.h"
+#include "pdf/SafeWriteSink.h"
+#include "print/PagedReport.h"
 #include "print/ReportJob.h"
-#include "print/ReportPage.h"
 
-#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QTemporaryFile>
 
 #include <cstdio>
 
 namespace vrk {
 namespace {
 
-// A text string of the document information: UTF-16 with its byte-order mark.
-std::string PdfText(const QString& text)
+std::string Native(const QString& path)
 {
-    std::string out = "<FEFF";
-    char unit[8];
-    for (const QChar c : text) {
-        std::snprintf(unit, sizeof unit, "%04X", c.unicode());
-        out += unit;
+    return QFile::encodeName(path).toStdString();
+}
+
+// Qt's writer prints into a scratch file of its own (it writes only to a
+// named file); a whole one ends with the end-of-file marker.
+bool EndsAsPdf(QFile& file)
+{
+    if (file.size() < 8 || !file.seek(file.size() - 8))
+        return false;
+    return file.read(8).contains("%%EOF");
+}
+
+// Qt's writer into the scratch file, then the scratch file into target.
+bool CopyQtsPdfInto(QPrinter& printer, const PagedReport& report, SafeWrite& target)
+{
+    QTemporaryFile scratch(QDir::temp().filePath(QStringLiteral("vrk-XXXXXX.pdf")));
+    if (!scratch.open())
+        return false;
+    const QString path = printer.outputFileName();
+    printer.setOutputFileName(scratch.fileName());
+    const bool printed = PrintPagesWith(printer, report.Font(PageSurface::Paper), report.PageCount(),
+                                        [&](ReportCanvas& canvas, QPainter&, TPrinter&, int page) {
+                                            report.DrawPage(canvas, PageSurface::Paper, page);
+                                        });
+    printer.setOutputFileName(path);
+    QFile written(scratch.fileName());
+    if (!printed || !written.open(QIODevice::ReadOnly) || !EndsAsPdf(written) || !written.seek(0))
+        return false;
+    while (!written.atEnd()) {
+        const QByteArray piece = written.read(1 << 20);
+        if (piece.isEmpty())
+            return false;
+        target.Write(piece.constData(), static_cast<std::size_t>(piece.size()));
     }
-    return out + ">";
+    return true;
 }
 
 } // namespace
+
+bool OurPdfWriterTakes(const QPrinter& printer)
+{
+    return printer.pdfVersion() == QPrinter::PdfVersion_1_4 && printer.colorMode() == QPrinter::Color;
+}
 
 std::string PdfPageTransform(const QPrinter& printer)
 {
@@ -43,57 +78,47 @@ std::string PdfPageTransform(const QPrinter& printer)
     return transform;
 }
 
-bool FinishPdf(PdfFile& file, PdfCanvas& canvas, const QString& title)
+bool WritePagedPdf(QPrinter& printer, const PagedReport& report, ByteSink& sink)
 {
-    file.EndPages();
-    canvas.WriteResources();
-    std::string kids;
-    const std::vector<int> pages = file.PageObjects();
-    for (const int number : pages)
-        kids += std::to_string(number) + " 0 R ";
-    file.WriteObject(PdfFile::kPages, "/Type/Pages/Kids[" + kids + "]/Count " + std::to_string(pages.size()));
-    const std::string created =
-        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
-    file.WriteObject(PdfFile::kInfo, "/Title" + PdfText(title) + "/Producer" +
-                                         PdfText(QStringLiteral("vrk")) + "/CreationDate(D:" + created +
-                                         "Z)");
-    return file.Finish();
+    const QRect sheet = printer.pageLayout().fullRectPoints();
+    const ReportFont font = report.Font(PageSurface::Paper);
+    PdfFile file(sink, sheet.width(), sheet.height());
+    file.SetTitle(printer.docName());
+    file.SetProducer(QStringLiteral("vrk"));
+    try {
+        PdfCanvas canvas(file, QFont(font.Font, &printer), font.Color, PdfPageTransform(printer),
+                         printer.resolution());
+        const int pages = report.PageCount();
+        for (int p = pages == 0 ? 0 : 1; p <= pages; ++p) {
+            canvas.BeginPage();
+            report.DrawPage(canvas, PageSurface::Paper, p);
+            canvas.EndPage();
+        }
+        file.EndPages();
+        canvas.WriteFonts();
+    } catch (const PdfFontUnsupported&) {
+        return false;
+    }
+    file.Finish();
+    return true;
 }
 
-ReportPdf WriteReportPdf(QPrinter& printer, const TVrkObj& doc, const ReportJob& job)
+bool WritePdfFile(QPrinter& printer, const PagedReport& report)
 {
-    if (printer.outputFormat() != QPrinter::PdfFormat || printer.outputFileName().isEmpty() ||
-        printer.pdfVersion() != QPrinter::PdfVersion_1_4 || printer.colorMode() != QPrinter::Color)
-        return ReportPdf::NotOurs;
-    const TReportLayout& layout = job.Layout;
-
-    const QRect sheet = printer.pageLayout().fullRectPoints();
     const QString path = printer.outputFileName();
-    ReportPdf result = ReportPdf::Failed;
-    {
-        PdfFile file(sheet.width(), sheet.height());
-        if (!file.Open(QFile::encodeName(path).toStdString()))
-            return ReportPdf::Failed;
-        try {
-            PdfCanvas canvas(file, QFont(job.PrinterFont.Font, &printer), job.PrinterFont.Color,
-                             PdfPageTransform(printer), printer.resolution());
-            const ReportMedium medium = PaperMedium(layout);
-            const int pages = layout.PageCount;
-            for (int p = pages == 0 ? 0 : 1; p <= pages; ++p) {
-                canvas.BeginPage();
-                DrawPage(canvas, medium, doc, layout.LinesPerPage, p, pages);
-                canvas.EndPage();
-            }
-            result = FinishPdf(file, canvas, printer.docName()) ? ReportPdf::Written : ReportPdf::Failed;
-        } catch (const PdfFontUnsupported&) {
-            result = ReportPdf::NotOurs;
-        } catch (...) {
-            result = ReportPdf::Failed;
+    if (OurPdfWriterTakes(printer)) {
+        SafeWrite target(Native(path), path.toStdString());
+        SafeWriteSink sink(target);
+        if (WritePagedPdf(printer, report, sink)) {
+            sink.Commit();
+            return true;
         }
     }
-    if (result != ReportPdf::Written)
-        QFile::remove(path);
-    return result;
+    SafeWrite target(Native(path), path.toStdString());
+    if (!CopyQtsPdfInto(printer, report, target))
+        return false;
+    target.Commit();
+    return true;
 }
 
 } // namespace vrk

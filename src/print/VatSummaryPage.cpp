@@ -123,7 +123,8 @@ void DrawVatSummaryPage(ReportCanvas& canvas, const VatSummaryMedium& medium, co
 
     QString right = Q(doc.GetHeaderRight());
     if (doc.GetPrintPageNo())
-        right += QStringLiteral(" หน้า %1 / %2").arg(page).arg(pageCount);
+        right +=
+            QLatin1Char(' ') + QString::number(page) + QStringLiteral(" / ") + QString::number(pageCount);
     canvas.DrawText(w.Whole(1), kLeft, Q(doc.GetHeaderLeft()));
     canvas.DrawText(w.Whole(1), kCentre, Q(doc.GetHeaderCenter()));
     canvas.DrawText(w.Whole(1), kRight, right);

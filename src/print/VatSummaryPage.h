@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/VatSummary.h"
-#include "print/ReportCanvas.h"
+#include "platform/ReportCanvas.h"
 
 #include <array>
 

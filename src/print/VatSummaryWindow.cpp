@@ -4,22 +4,16 @@
 #include "model/BahtText.h"
 #include "model/Book.h"
 #include "model/VatSummaryCsv.h"
-#include "platform/Printer.h"
+#include "platform/Guard.h"
+#include "print/Preview.h"
+#include "print/ReportCommands.h"
 #include "print/ReportJob.h"
-#include "print/VatSummaryJob.h"
+#include "print/VatSummaryReport.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QImage>
 #include <QLabel>
-#include <QPixmap>
-#include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
-#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -32,51 +26,6 @@ namespace {
 const char* const kHeadings[] = {
     "เดือน",          "ยอดขาย", "ยอดขาย\nไม่มีภาษี",     "ภาษีขาย",        "ภาษีที่รวมอยู่\nในยอดขาย", "ยอดซื้อ",
     "ยอดซื้อ\nไม่มีภาษี", "ภาษีซื้อ",  "ภาษีที่รวมอยู่\nในยอดซื้อ", "ภาษีที่\nต้องชำระ", "ภาษีที่\nชำระเกิน"};
-
-int ScreenPpi()
-{
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? qRound(screen->logicalDotsPerInchY()) : 96;
-}
-
-QString PdfNameOf(const Document& doc)
-{
-    const QString file = doc.FileName();
-    if (file.isEmpty())
-        return doc.Title() + QStringLiteral(" ภาษี.pdf");
-    const QFileInfo info(file);
-    return info.dir().filePath(info.completeBaseName() + QStringLiteral(" ภาษี.pdf"));
-}
-
-// The pages of the summary as pictures, one under another.
-class TfrmVatPreview final : public QDialog {
-  public:
-    TfrmVatPreview(const std::vector<QImage>& pages, QWidget* parent) : QDialog(parent)
-    {
-        setObjectName("frmVatPreview");
-        setWindowTitle(QStringLiteral("ตัวอย่างก่อนพิมพ์สรุปภาษีมูลค่าเพิ่ม"));
-        auto* scroll = new QScrollArea(this);
-        scroll->setObjectName("scrPages");
-        auto* sheets = new QWidget;
-        auto* column = new QVBoxLayout(sheets);
-        for (const QImage& page : pages) {
-            auto* sheet = new QLabel;
-            // The whole sheet in the width of the window.
-            sheet->setPixmap(QPixmap::fromImage(page.scaledToWidth(940, Qt::SmoothTransformation)));
-            sheet->setFrameShape(QFrame::Box);
-            column->addWidget(sheet, 0, Qt::AlignHCenter);
-        }
-        scroll->setWidget(sheets);
-        scroll->setBackgroundRole(QPalette::Dark);
-        auto* close = new QPushButton(QStringLiteral("ปิด"), this);
-        close->setObjectName("btnClose");
-        connect(close, &QPushButton::clicked, this, &QDialog::accept);
-        auto* layout = new QVBoxLayout(this);
-        layout->addWidget(scroll);
-        layout->addWidget(close, 0, Qt::AlignRight);
-        resize(1000, 700);
-    }
-};
 
 } // namespace
 
@@ -174,31 +123,28 @@ void VatSummaryWindow::Fill()
 
 void VatSummaryWindow::Print()
 {
-    const bool intoPdf = NoPrinterInstalled(m_printer);
-    if (intoPdf) {
-        const std::optional<QString> chosen = Ui().SavePdfFileName(this, m_pdfName);
-        if (!chosen)
-            return;
-        m_printer.setOutputFileName(*chosen);
-    }
-    const VatSummaryJob job = PrepareVatSummary(m_printer, m_summary, m_reportFont, ScreenPpi());
-    if (job.RowsPerPage < 1)
-        Ui().PlainMessage(kFontTooLargeMessage);
-    else if (!PrintVatSummaryPages(m_printer, m_doc, m_summary, job))
-        Ui().PlainMessage(QStringLiteral("พิมพ์สรุปภาษีมูลค่าเพิ่มไม่สำเร็จ"));
-    if (intoPdf)
-        m_printer.setOutputFileName(QString());
+    Guarded([this] {
+        const VatSummaryReport report =
+            PrepareVatSummary(m_printer, m_doc, m_summary, m_reportFont, ScreenPpi());
+        if (report.RowsPerPage() < 1)
+            Ui().PlainMessage(kFontTooLargeMessage);
+        else if (!PrintPaged(m_printer, report, m_pdfName, this))
+            Ui().PlainMessage(QStringLiteral("พิมพ์สรุปภาษีมูลค่าเพิ่มไม่สำเร็จ"));
+    });
 }
 
 void VatSummaryWindow::Preview()
 {
-    const std::vector<QImage> pages = VatSummaryPreviewPages(m_doc, m_summary, m_reportFont, ScreenPpi());
-    if (pages.empty()) {
-        Ui().PlainMessage(kFontTooLargeMessage);
-        return;
-    }
-    TfrmVatPreview preview(pages, this);
-    preview.exec();
+    Guarded([this] {
+        const VatSummaryReport report =
+            PrepareVatSummary(m_printer, m_doc, m_summary, m_reportFont, ScreenPpi());
+        if (report.RowsPerPage() < 1) {
+            Ui().PlainMessage(kFontTooLargeMessage);
+            return;
+        }
+        ShowPreview(std::make_unique<PrintingPreview>(report, m_printer, m_pdfName),
+                    QStringLiteral("ตัวอย่างก่อนพิมพ์สรุปภาษีมูลค่าเพิ่ม"), this);
+    });
 }
 
 void ShowVatSummary(const Document* doc, QPrinter& printer, const ReportFont& reportFont, QWidget* owner)
@@ -207,7 +153,8 @@ void ShowVatSummary(const Document* doc, QPrinter& printer, const ReportFont& re
         Ui().Beep();
         return;
     }
-    VatSummaryWindow window(doc->Book(), PdfNameOf(*doc), printer, reportFont, owner);
+    VatSummaryWindow window(doc->Book(), PdfNameFor(*doc, QStringLiteral(" ภาษี")), printer, reportFont,
+                            owner);
     window.exec();
 }
 

@@ -17,7 +17,7 @@ class TVrkObj;
 
 // The monthly VAT summary of a document: one row per month and the total
 // row, the tax to pay (or the excess) in figures and in Thai words under the
-// table; it prints and previews on its own A4 landscape page.
+// table; it prints and previews as any paged report (VatSummaryReport).
 class VatSummaryWindow final : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(VatSummaryWindow)

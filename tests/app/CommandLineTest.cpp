@@ -23,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 namespace vrk {
@@ -253,6 +255,46 @@ TEST_F(CommandLineTest, HelpVersionAndAnOlderPdfKeptOnFailure)
     EXPECT_EQ(Vrk({QStringLiteral("--print-pdf"), Path(QStringLiteral("missing.vx")), out}).Exit, 1);
     ASSERT_TRUE(old.open(QIODevice::ReadOnly));
     EXPECT_EQ(old.readAll(), QByteArray("older report"));
+}
+
+// A PDF the command line writes is a file like any other the user makes: a
+// new one gets 0666 less the umask, a replaced one keeps its own mode.
+TEST_F(CommandLineTest, PdfFilesTakeTheUsualModes)
+{
+    const QString month = SavedMonth();
+    const mode_t previous = ::umask(022);
+    struct Case {
+        const char* Name;
+        const char* Command;
+        mode_t Existing; // 0: no file before
+        mode_t Expected;
+    };
+    const Case cases[] = {
+        {"new report", "--print-pdf", 0, 0644},
+        {"new VAT summary", "--vat-summary", 0, 0644},
+        {"replaced report", "--print-pdf", 0640, 0640},
+        {"replaced VAT summary", "--vat-summary", 0600, 0600},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString out = Path(QString::fromUtf8(c.Name) + ".pdf");
+        if (c.Existing != 0) {
+            QFile older(out);
+            ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+            older.write("older");
+            older.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), c.Existing), 0);
+        }
+        const Outcome run = Vrk({QString::fromUtf8(c.Command), month, out});
+        EXPECT_EQ(run.Exit, 0) << run.Err.toStdString();
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.Expected);
+        QFile written(out);
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        EXPECT_EQ(written.read(5), QByteArray("%PDF-"));
+    }
+    ::umask(previous);
 }
 
 // The CSV as a spreadsheet reads it: Python's csv module gives back every

@@ -419,7 +419,7 @@ TEST_F(DocumentCommandsTest, OpenOffersAnOlderCopyFoundBeside)
         m_ui.QueueAnswer(c.answer);
         TfrmChild* child = Open(path);
         ASSERT_NE(child, nullptr);
-        EXPECT_EQ(child->Doc.CountRcp(), 1); // the later save, not the older copy
+        EXPECT_EQ(child->Doc().Book().CountRcp(), 1); // the later save, not the older copy
         ASSERT_EQ(m_ui.MessageBoxes().size(), 1u);
         EXPECT_TRUE(m_ui.MessageBoxes()[0].contains("สำเนาเก่า")) << m_ui.MessageBoxes()[0].toStdString();
         EXPECT_TRUE(m_ui.MessageBoxes()[0].contains(path));

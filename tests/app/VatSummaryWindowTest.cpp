@@ -1,7 +1,11 @@
 #include "support/AppFixture.h"
 #include "support/ModalDriver.h"
 
+#include "print/RecordingCanvas.h"
+#include "support/ChildProgram.h"
+
 #include "platform/Printer.h"
+#include "print/Preview.h"
 #include "print/VatSummaryWindow.h"
 
 #include <QAction>
@@ -9,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 namespace vrk {
@@ -106,6 +111,67 @@ TEST_F(VatSummaryWindowTest, ToolButtonOpensItAndBeepsWithoutADocument)
     EXPECT_TRUE(shown.Months.isEmpty());
     EXPECT_EQ(shown.ToPay, "ภาษีที่ต้องชำระ 0.00 บาท (ศูนย์บาทถ้วน)");
     EXPECT_FALSE(shown.ExcessVisible);
+}
+
+// The summary's preview is the one preview of every report (page keys, a
+// print button, no font button); it shows the pages that print, and they
+// print through our own PDF writer with the daily report's page header.
+TEST_F(VatSummaryWindowTest, PreviewShowsAndPrintsThePrintedPages)
+{
+    TfrmChild* child = DocumentWith({SampleEntry(1, "ขาย", 300)}, {SampleEntry(3, "ซื้อ", 100)});
+    Rewrite(child, [](TVrkObj& book) {
+        book.SetHeaderLeft("LEFT");
+        book.SetHeaderCenter("CENTRE");
+        book.SetHeaderRight("RIGHT");
+        book.SetPrintPageNo(true);
+    });
+    const QString pdf = TempPath("vat.pdf");
+    m_ui.QueuePdfName(pdf);
+    int total = -1;
+    int afterKeys = -1;
+    bool fontShown = true;
+    QStringList sheetTexts;
+    ModalDriver driver([&](QWidget* modal) {
+        auto* window = qobject_cast<VatSummaryWindow*>(modal);
+        ASSERT_NE(window, nullptr);
+        ModalDriver preview([&](QWidget* w) {
+            auto* shown = qobject_cast<TfrmPreview*>(w);
+            ASSERT_NE(shown, nullptr);
+            total = shown->PageTotal;
+            fontShown = !shown->spbFont->isHidden();
+            QTest::keyClick(shown, Qt::Key_PageDown);
+            QTest::keyClick(shown, Qt::Key_End);
+            afterKeys = shown->CurPage;
+            RecordingCanvas sheet(Qt::black);
+            shown->DrawSheet(sheet);
+            for (const CanvasCall& c : sheet.Calls())
+                if (c.kind == CanvasCall::Text)
+                    sheetTexts << c.text;
+            shown->spbPrint->click();
+            shown->spbClose->click();
+        });
+        window->btnPreview->click();
+        EXPECT_TRUE(preview.Ran());
+        window->btnClose->click();
+    });
+    child->CommandAction("vatSummaryAction")->trigger();
+    ASSERT_TRUE(driver.Ran());
+
+    EXPECT_EQ(total, 1);
+    EXPECT_EQ(afterKeys, 1);
+    EXPECT_FALSE(fontShown);
+    EXPECT_TRUE(sheetTexts.contains("RIGHT 1 / 1")) << sheetTexts.join('|').toStdString();
+    EXPECT_TRUE(m_ui.ErrorReports().empty());
+    const QString producer = testing_support::Program(QStringLiteral("pdfinfo"), {pdf})
+                                 .Out.split('\n')
+                                 .filter("Producer:")
+                                 .join("");
+    EXPECT_TRUE(producer.endsWith(" vrk")) << producer.toStdString();
+    const QStringList lines = testing_support::Program(QStringLiteral("pdftotext"),
+                                                       {QStringLiteral("-raw"), pdf, QStringLiteral("-")})
+                                  .Out.split('\n');
+    EXPECT_EQ(lines.value(0), "LEFT CENTRE RIGHT 1 / 1");
+    EXPECT_EQ(lines.value(1), QStringLiteral("สรุปภาษีมูลค่าเพิ่ม"));
 }
 
 } // namespace

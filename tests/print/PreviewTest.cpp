@@ -7,6 +7,7 @@
 #include "support/ModalDriver.h"
 
 #include "print/PrintConfirmation.h"
+#include "print/ReportCommands.h"
 #include "print/ReportPage.h"
 
 #include <QFile>
@@ -361,7 +362,7 @@ TEST_F(PreviewTest, OpensMaximisedModalWindowAndFreesItOnClose)
 TEST_F(PreviewTest, PageButtonsStayWithinTheReport)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc().Book(), *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc().Book(), *frmMain));
     preview.FormActivate();
     ASSERT_EQ(preview.PageTotal, 3);
     const std::array<std::string, 6> totals = child->Doc().Book().TotalsText();
@@ -400,7 +401,7 @@ TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
         book.SetPrintPageNo(true);
     });
     frmMain->CalcLayout();
-    TfrmPreview preview(child->Doc().Book(), *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc().Book(), *frmMain));
     preview.FormActivate();
     preview.spbNextClick();
     preview.spbBackClick();
@@ -421,7 +422,7 @@ TEST_F(PreviewTest, EmptyDocumentShowsOneSheetZeroOfZero)
 TEST_F(PreviewTest, NegativeAmountIsRedAndLaterTextBlack)
 {
     TfrmChild* child = DocumentWithNegativeReceipt();
-    TfrmPreview preview(child->Doc().Book(), *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc().Book(), *frmMain));
     preview.FormActivate();
     ASSERT_EQ(preview.PageTotal, 1);
 
@@ -452,7 +453,7 @@ TEST_F(PreviewTest, NegativeAmountIsRedAndLaterTextBlack)
 TEST_F(PreviewTest, SheetPixels)
 {
     TfrmChild* child = DocumentWithNegativeReceipt();
-    TfrmPreview preview(child->Doc().Book(), *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc().Book(), *frmMain));
     preview.FormActivate();
     QImage image(preview.pbx->size(), QImage::Format_RGB32);
     image.fill(Qt::green);
@@ -484,7 +485,7 @@ TEST_F(PreviewTest, SheetPixels)
 TEST_F(PreviewTest, FontChangeOnPageThreeShowsPageOneOfTheNewCount)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc().Book(), *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc().Book(), *frmMain));
     preview.FormActivate();
     preview.spbNextClick();
     preview.spbNextClick();
@@ -516,7 +517,7 @@ TEST_F(PreviewTest, FontChangeOnPageThreeShowsPageOneOfTheNewCount)
 TEST_F(PreviewTest, FontTooLargeLeavesTheSheet)
 {
     TfrmChild* child = DocumentOfPages(3);
-    TfrmPreview preview(child->Doc().Book(), *frmMain);
+    TfrmPreview preview(DailyReportPreview(child->Doc().Book(), *frmMain));
     preview.FormActivate();
     preview.spbNextClick();
     const ReportFont before = frmMain->CurrentReportFont();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/ReportCanvas.h"
+#include "platform/ReportCanvas.h"
 
 #include <vector>
 

@@ -1,7 +1,13 @@
-#include "print/PdfFile.h"
+#include "pdf/PdfFile.h"
+
+#include "pdf/ByteSink.h"
+
+#include <QDateTime>
 
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace vrk {
@@ -13,46 +19,58 @@ constexpr std::size_t kQueued = 4;
 // two cores (the fastest level took as long and made the file a fifth larger).
 constexpr int kLevel = Z_DEFAULT_COMPRESSION;
 
+// Numbers 1 to 4: the catalogue, the page tree, the shared resources and the
+// document information, written last; the pages refer to 2 and 3.
+constexpr int kCatalogue = 1;
+constexpr int kPages = 2;
+constexpr int kResources = 3;
+constexpr int kInfo = 4;
+
 // Object numbers of page k (0-based): its content stream, then the page.
 int ContentObject(int k)
 {
     return 5 + 2 * k;
 }
 
+// A text string of the document information: UTF-16 with its byte-order mark.
+std::string PdfText(const QString& text)
+{
+    std::string out = "<FEFF";
+    char unit[8];
+    for (const QChar c : text) {
+        std::snprintf(unit, sizeof unit, "%04X", c.unicode());
+        out += unit;
+    }
+    return out + ">";
+}
+
 } // namespace
 
-PdfFile::PdfFile(double widthPt, double heightPt)
+PdfFile::PdfFile(ByteSink& sink, double widthPt, double heightPt) : m_sink(sink)
 {
     char box[96];
     std::snprintf(box, sizeof box, "[0 0 %.6g %.6g]", widthPt, heightPt);
     m_mediaBox = box;
     m_offsets.resize(5, 0);
+    Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    m_writer = std::thread([this] { WritePages(); });
 }
 
 PdfFile::~PdfFile()
 {
     EndPages();
-    if (m_file)
-        std::fclose(m_file);
-}
-
-bool PdfFile::Open(const std::string& path)
-{
-    m_file = std::fopen(path.c_str(), "wb");
-    if (!m_file)
-        return false;
-    std::setvbuf(m_file, nullptr, _IOFBF, 1 << 20);
-    Write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
-    m_writer = std::thread([this] { WritePages(); });
-    return true;
 }
 
 void PdfFile::Write(const char* data, std::size_t size)
 {
-    if (m_failed || !m_file)
+    if (m_failed)
         return;
-    if (std::fwrite(data, 1, size, m_file) != size)
+    try {
+        m_sink.Write(data, size);
+    } catch (...) {
+        m_failure = std::current_exception();
         m_failed = true;
+    }
     m_offset += static_cast<long long>(size);
 }
 
@@ -75,10 +93,17 @@ std::string PdfFile::Compressed(const char* data, std::size_t size)
     return out;
 }
 
+void PdfFile::RethrowFailure()
+{
+    if (m_failed)
+        std::rethrow_exception(m_failure);
+}
+
 void PdfFile::AddPage(std::string content)
 {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return m_queue.size() < kQueued; });
+    RethrowFailure();
     m_queue.push_back(std::move(content));
     ++m_pageCount;
     m_changed.notify_all();
@@ -97,6 +122,8 @@ void PdfFile::WritePages()
             m_queue.pop_front();
             m_changed.notify_all();
         }
+        if (m_failed)
+            continue; // the file is lost: only drain the queue
         try {
             const std::string packed = Compressed(content.data(), content.size());
             BeginObject(ContentObject(k));
@@ -104,10 +131,14 @@ void PdfFile::WritePages()
             Write(packed);
             Write("\nendstream\nendobj\n");
             BeginObject(ContentObject(k) + 1);
-            Write("<</Type/Page/Parent 2 0 R/Resources 3 0 R/MediaBox" + m_mediaBox + "/Contents " +
+            Write("<</Type/Page/Parent " + std::to_string(kPages) + " 0 R/Resources " +
+                  std::to_string(kResources) + " 0 R/MediaBox" + m_mediaBox + "/Contents " +
                   std::to_string(ContentObject(k)) + " 0 R>>\nendobj\n");
         } catch (...) {
-            m_failed = true;
+            if (!m_failed) {
+                m_failure = std::current_exception();
+                m_failed = true;
+            }
         }
     }
 }
@@ -122,14 +153,6 @@ void PdfFile::EndPages()
     }
     m_changed.notify_all();
     m_writer.join();
-}
-
-std::vector<int> PdfFile::PageObjects() const
-{
-    std::vector<int> pages;
-    for (int k = 0; k < m_pageCount; ++k)
-        pages.push_back(ContentObject(k) + 1);
-    return pages;
 }
 
 int PdfFile::NewObject()
@@ -154,10 +177,24 @@ void PdfFile::WriteStream(int number, const std::string& extra, const char* data
     Write("\nendstream\nendobj\n");
 }
 
-bool PdfFile::Finish()
+void PdfFile::AddFont(const std::string& name, int number)
+{
+    m_fonts += "/" + name + " " + std::to_string(number) + " 0 R";
+}
+
+void PdfFile::Finish()
 {
     EndPages();
-    WriteObject(1, "/Type/Catalog/Pages 2 0 R");
+    std::string kids;
+    for (int k = 0; k < m_pageCount; ++k)
+        kids += std::to_string(ContentObject(k) + 1) + " 0 R ";
+    WriteObject(kPages, "/Type/Pages/Kids[" + kids + "]/Count " + std::to_string(m_pageCount));
+    WriteObject(kResources, "/ProcSet[/PDF/Text]/Font<<" + m_fonts + ">>");
+    const std::string created =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddHHmmss")).toStdString();
+    WriteObject(kInfo, "/Title" + PdfText(m_title) + "/Producer" + PdfText(m_producer) +
+                           "/CreationDate(D:" + created + "Z)");
+    WriteObject(kCatalogue, "/Type/Catalog/Pages " + std::to_string(kPages) + " 0 R");
     const long long xref = m_offset;
     Write("xref\n0 " + std::to_string(m_offsets.size()) + "\n0000000000 65535 f \n");
     char entry[24];
@@ -168,14 +205,9 @@ bool PdfFile::Finish()
             std::snprintf(entry, sizeof entry, "%010lld 00000 n \n", m_offsets[n]);
         Write(entry, 20);
     }
-    Write("trailer\n<</Size " + std::to_string(m_offsets.size()) + "/Root 1 0 R/Info " +
-          std::to_string(kInfo) + " 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
-    if (!m_file)
-        return false;
-    const bool flushed = std::fflush(m_file) == 0 && !std::ferror(m_file);
-    const bool closed = std::fclose(m_file) == 0;
-    m_file = nullptr;
-    return !m_failed && flushed && closed;
+    Write("trailer\n<</Size " + std::to_string(m_offsets.size()) + "/Root " + std::to_string(kCatalogue) +
+          " 0 R/Info " + std::to_string(kInfo) + " 0 R>>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n");
+    RethrowFailure();
 }
 
 } // namespace vrk

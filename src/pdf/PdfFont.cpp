@@ -1,4 +1,4 @@
-#include "print/PdfFont.h"
+#include "pdf/PdfFont.h"
 
 #include <algorithm>
 #include <array>

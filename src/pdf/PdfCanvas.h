@@ -1,6 +1,6 @@
 #pragma once
 
-#include "print/ReportCanvas.h"
+#include "platform/ReportCanvas.h"
 
 #include <QFont>
 
@@ -37,8 +37,8 @@ class PdfCanvas final : public ReportCanvas {
 
     void BeginPage();
     void EndPage(); // hands the page to the file
-    // The fonts and the resources object, after the last page.
-    void WriteResources();
+    // The fonts' objects, named in the file's resources; after the last page.
+    void WriteFonts();
 
     void DrawText(const QRect& r, int alignment, const QString& text) override;
     void DrawLine(QPoint a, QPoint b) override;

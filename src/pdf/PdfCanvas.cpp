@@ -1,8 +1,8 @@
-#include "print/PdfCanvas.h"
+#include "pdf/PdfCanvas.h"
 
+#include "pdf/PdfFile.h"
+#include "pdf/PdfFont.h"
 #include "platform/TextFit.h"
-#include "print/PdfFile.h"
-#include "print/PdfFont.h"
 
 #include <QGlyphRun>
 #include <QRawFont>
@@ -316,9 +316,8 @@ void PdfCanvas::DrawLine(QPoint a, QPoint b)
     m_page += " l S\n";
 }
 
-void PdfCanvas::WriteResources()
+void PdfCanvas::WriteFonts()
 {
-    std::string fonts;
     for (std::size_t i = 0; i < m_fonts.size(); ++i) {
         const PdfFont& font = *m_fonts[i].Pdf;
         const std::string name = std::string(1, '/').append(font.SubsetName(static_cast<int>(i)));
@@ -343,9 +342,8 @@ void PdfCanvas::WriteResources()
         m_file.WriteObject(type0, "/Type/Font/Subtype/Type0/BaseFont" + name +
                                       "/Encoding/Identity-H/DescendantFonts[" + std::to_string(cidFont) +
                                       " 0 R]/ToUnicode " + std::to_string(toUnicode) + " 0 R");
-        fonts += "/F" + std::to_string(i) + " " + std::to_string(type0) + " 0 R";
+        m_file.AddFont(std::string(1, 'F').append(std::to_string(i)), type0);
     }
-    m_file.WriteObject(PdfFile::kResources, "/ProcSet[/PDF/Text]/Font<<" + fonts + ">>");
 }
 
 } // namespace vrk
