@@ -73,6 +73,11 @@ TEST_F(FindFilterTest, FilterShowsMatchingEntriesAndCommandsActOnTheEntryShown)
     EXPECT_TRUE(InDialog([] { Press(Qt::Key_Return); },
                          [](TfrmVrkWork& d) {
                              EXPECT_EQ(d.cbbDesc->currentText(), "ค่าน้ำมัน");
+                             // The dialog first gives its day field the keyboard.
+                             EXPECT_TRUE(QTest::qWaitFor([&d] {
+                                 QWidget* focused = QApplication::focusWidget();
+                                 return focused && d.sedtDay->isAncestorOf(focused);
+                             }));
                              EntryFixture::TypeInto(d.cedtAmo, "350");
                              ClickOk(d);
                          }));
