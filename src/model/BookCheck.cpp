@@ -95,6 +95,7 @@ class FirstBill final {
 // and the number they write; a bill holds at most eight digits.
 struct Numbered {
     BillKey Series;
+    BillKey Bill; // the whole bill
     std::int32_t Number;
     std::uint16_t Position;
 };
@@ -111,7 +112,7 @@ std::optional<Numbered> NumberOf(const TEntryRec& e, std::uint16_t position)
     std::int32_t number = 0;
     for (std::size_t k = bill.size() - digits; k < bill.size(); ++k)
         number = number * 10 + (bill[k] - '0');
-    return Numbered{KeyOf(bill.substr(0, bill.size() - digits)), number, position};
+    return Numbered{KeyOf(bill.substr(0, bill.size() - digits)), KeyOf(bill), number, position};
 }
 
 // Walks the numbers of one series in rising order (equal numbers in list order).
@@ -121,12 +122,11 @@ class SeriesWalk final {
     const BillKey& Series() const { return m_first.Series; }
     std::int32_t Last() const { return m_first.Number; }
 
-    void Next(const Numbered& n, const TEntryRec* entries, std::vector<Finding>& out)
+    void Next(const Numbered& n, std::vector<Finding>& out)
     {
         if (n.Number == m_first.Number) {
             // The same bill written alike is told as a duplicate bill already.
-            if (!(KeyOf(Trimmed(entries[n.Position - 1].Bill.Bytes())) ==
-                  KeyOf(Trimmed(entries[m_first.Position - 1].Bill.Bytes()))))
+            if (!(n.Bill == m_first.Bill))
                 out.push_back(Finding{FindingKind::NumberRepeat, ekRcp, n.Position, m_first.Position});
             return;
         }
@@ -163,7 +163,7 @@ class NumberingWalk final {
         }
         if (n->Number < m_walks[m_last].Last())
             return m_inOrder = false;
-        m_walks[m_last].Next(*n, entries, out);
+        m_walks[m_last].Next(*n, out);
         return true;
     }
 
@@ -195,7 +195,7 @@ std::vector<Finding> SortedNumbering(const TVrkObj& doc)
     for (std::size_t k = 0; k < numbered.size();) {
         SeriesWalk walk(numbered[k]);
         for (++k; k < numbered.size() && numbered[k].Series == walk.Series(); ++k)
-            walk.Next(numbered[k], entries, out);
+            walk.Next(numbered[k], out);
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Finding& a, const Finding& b) { return a.Position < b.Position; });
