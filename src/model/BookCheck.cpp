@@ -218,7 +218,11 @@ bool VatOffRate(const TEntryRec& e)
     if (off > -49 * 1000000 && off < 49 * 1000000)
         return false;
     const std::optional<Currency> expected = ExclusiveVat(e.Amount, e.Rate);
-    return !expected || e.Vat.Raw() - expected->Raw() > 50 || expected->Raw() - e.Vat.Raw() > 50;
+    if (!expected)
+        return true;
+    const __int128 apart =
+        static_cast<__int128>(e.Vat.Raw()) - expected->Raw(); // no overflow at the extremes
+    return apart > 50 || apart < -50;
 }
 
 // The document's months as a test of an entry's date: a mask of months for a

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,23 @@ TEST(BookCheck, VatTooFarToShowInTwoDecimalsShowsFour)
     const std::vector<Finding> findings = CheckBook(doc);
     ASSERT_EQ(findings.size(), 1u);
     EXPECT_EQ(FindingText(doc, findings[0]), "รายรับ ลำดับที่ 1: ภาษี 7.0440 ไม่ตรงกับ 100.55 × 7.00% = 7.0385");
+}
+
+TEST(BookCheck, VatAtTheEndsOfTheRange)
+{
+    // A VAT too large to work out, and one as far from its worked-out value as can be.
+    TVrkObj doc;
+    const Currency most = Currency::FromRaw(INT64_MAX);
+    doc.AddRcp(MakeEntry(1, 3, 2567, "", "", most, Currency(), most, Currency::FromUnits(200), false));
+    doc.AddRcp(MakeEntry(1, 3, 2567, "", "", -most, most, most, Currency::FromUnits(100), false));
+    std::vector<std::string> found;
+    for (const Finding& f : CheckBook(doc))
+        found.push_back(FindingText(doc, f));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{
+                  "รายรับ ลำดับที่ 1: ภาษีแยกคำนวณจากจำนวนเงินและอัตราไม่ได้ (เกินขนาดตัวเลข)",
+                  "รายรับ ลำดับที่ 2: ภาษี 922,337,203,685,477.58 ไม่ตรงกับ -922,337,203,685,477.58 × 100.00% "
+                  "= -922,337,203,685,477.58"}));
 }
 
 TEST(BookCheck, DocumentMonthsFromHeaderOrEntries)
