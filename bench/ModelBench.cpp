@@ -1,6 +1,9 @@
 // The document on the largest file the format allows, each operation beside the
 // physical baseline it should stay close to.
 #include "MaxDocument.h"
+#include "model/BookCheck.h"
+#include "model/Cp874.h"
+#include "model/EntryFilter.h"
 #include "model/Recovery.h"
 #include "model/VatSummary.h"
 
@@ -158,6 +161,65 @@ void BM_SumRaw(benchmark::State& state)
     }
 }
 BENCHMARK(BM_SumRaw)->Unit(benchmark::kMicrosecond);
+
+// The filter of the same document by a text: at most 3 × BM_ScanTextRaw.
+void BM_FilterTextMax(benchmark::State& state)
+{
+    const TVrkObj doc = MakeMaxDocument();
+    EntryCriteria criteria;
+    criteria.Text = "ไฟฟ้า";
+    for (auto _ : state) {
+        const EntryMatcher matcher(criteria);
+        benchmark::DoNotOptimize(matcher.Filter(doc, ekRcp));
+        benchmark::DoNotOptimize(matcher.Filter(doc, ekPmt));
+    }
+}
+BENCHMARK(BM_FilterTextMax)->Unit(benchmark::kMicrosecond);
+
+// A plain byte search for the same word over the same descriptions, held as
+// strings of their own, counting the hits.
+void BM_ScanTextRaw(benchmark::State& state)
+{
+    const TVrkObj doc = MakeMaxDocument();
+    std::vector<std::string> descriptions;
+    for (const TEntryKind kind : {ekRcp, ekPmt})
+        for (int n = 1; n <= doc.Count(kind); ++n)
+            descriptions.emplace_back(doc.Entry(kind, n)->Desc.Bytes());
+    const std::string needle = Utf8ToCp874("ไฟฟ้า");
+    for (auto _ : state) {
+        std::size_t hits = 0;
+        for (const std::string& d : descriptions)
+            hits += d.find(needle) != std::string::npos ? 1 : 0;
+        benchmark::DoNotOptimize(hits);
+    }
+}
+BENCHMARK(BM_ScanTextRaw)->Unit(benchmark::kMicrosecond);
+
+// The filter by an amount range: at most 3 × BM_SumRaw.
+void BM_FilterAmountMax(benchmark::State& state)
+{
+    const TVrkObj doc = MakeMaxDocument();
+    EntryCriteria criteria;
+    criteria.SatangFrom = 10000;
+    criteria.SatangTo = 15000;
+    criteria.Column = AmountColumn::Amount;
+    for (auto _ : state) {
+        const EntryMatcher matcher(criteria);
+        benchmark::DoNotOptimize(matcher.Filter(doc, ekRcp));
+        benchmark::DoNotOptimize(matcher.Filter(doc, ekPmt));
+    }
+}
+BENCHMARK(BM_FilterAmountMax)->Unit(benchmark::kMicrosecond);
+
+// The check of the same document (every bill repeats, most entries lie
+// outside its month): at most 10 × BM_CalcTotalsMax.
+void BM_CheckMax(benchmark::State& state)
+{
+    const TVrkObj doc = MakeMaxDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckBook(doc));
+}
+BENCHMARK(BM_CheckMax)->Unit(benchmark::kMicrosecond);
 
 std::vector<std::int64_t> AmountValues()
 {

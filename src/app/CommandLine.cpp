@@ -2,6 +2,7 @@
 
 #include "docwin/DocumentMessages.h"
 #include "model/Book.h"
+#include "model/BookCheck.h"
 #include "model/CsvExport.h"
 #include "model/FileAccess.h"
 #include "model/TaxFile.h"
@@ -22,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +37,7 @@ namespace {
 const char* const kUsage = "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
                            "        vrk --export-csv แฟ้ม.vx แฟ้ม.csv\n"
                            "        vrk --vat-summary แฟ้ม.vx แฟ้ม.csv|แฟ้ม.pdf [--font ชื่อ] [--size ขนาด]\n"
+                           "        vrk --check แฟ้ม.vx [แฟ้ม.vx ...]\n"
                            "        vrk --help | --version\n"
                            "\n"
                            "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
@@ -44,6 +47,8 @@ const char* const kUsage = "วิธีใช้: vrk --print-pdf แฟ้ม.
                            "  --vat-summary IN OUT\n"
                            "                      สรุปภาษีมูลค่าเพิ่มรายเดือนของแฟ้มข้อมูล IN ลงแฟ้ม OUT\n"
                            "                      เป็น CSV หรือ PDF ตามนามสกุลของ OUT\n"
+                           "  --check IN ...      ตรวจสอบสมุด: บอกรายการที่น่าสงสัยทีละบรรทัด\n"
+                           "                      (ออก 0 เมื่อไม่พบ 1 เมื่อพบ)\n"
                            "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
                            "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
                            "  --help              แสดงวิธีใช้นี้\n"
@@ -56,11 +61,12 @@ struct PrintPdfRequest {
     int PixelSize = 16;
 };
 
-enum class Action { Help, Version, PrintPdf, ExportCsv, VatSummary };
+enum class Action { Help, Version, PrintPdf, ExportCsv, VatSummary, Check };
 
 struct Parsed {
     Action What = Action::Help;
     PrintPdfRequest Request;
+    QStringList Checked; // the documents of --check
 };
 
 bool IsPdfName(const QString& path)
@@ -80,6 +86,7 @@ std::optional<Parsed> Parse(int argc, char** argv)
     bool printPdf = false;
     bool exportCsv = false;
     bool vatSummary = false;
+    bool check = false;
     bool fontGiven = false;
     for (int i = 1; i < argc; ++i) {
         const QString arg = QString::fromLocal8Bit(argv[i]);
@@ -112,6 +119,10 @@ std::optional<Parsed> Parse(int argc, char** argv)
             if (vatSummary)
                 return std::nullopt;
             vatSummary = true;
+        } else if (arg == QLatin1String("--check")) {
+            if (check)
+                return std::nullopt;
+            check = true;
         } else if (arg == QLatin1String("--font")) {
             fontGiven = true;
             const std::optional<QString> face = value();
@@ -134,6 +145,14 @@ std::optional<Parsed> Parse(int argc, char** argv)
         } else {
             files << arg;
         }
+    }
+    if (check) {
+        // Alone, with one document or more.
+        if (printPdf || exportCsv || vatSummary || fontGiven || files.isEmpty())
+            return std::nullopt;
+        parsed.What = Action::Check;
+        parsed.Checked = files;
+        return parsed;
     }
     // One command with its two files; a font only for a PDF.
     if (int(printPdf) + int(exportCsv) + int(vatSummary) != 1 || files.size() != 2 ||
@@ -282,6 +301,29 @@ int VatSummaryCsv(const PrintPdfRequest& request)
     return 0;
 }
 
+// Each finding as "FILE: LIST POSITION: WHAT" on standard output; a file
+// that cannot be read is told on standard error and counts as a failure.
+int CheckDocuments(const QStringList& paths)
+{
+    int exit = 0;
+    for (const QString& path : paths) {
+        const int code = Reported([&] {
+            TVrkObj doc;
+            if (const std::optional<QString> refusal = LoadDocument(path, doc)) {
+                PrintError(*refusal);
+                return 1;
+            }
+            const std::vector<Finding> findings = CheckBook(doc);
+            const std::string name = path.toStdString();
+            for (const Finding& f : findings)
+                std::printf("%s: %s\n", name.c_str(), FindingText(doc, f).c_str());
+            return findings.empty() ? 0 : 1;
+        });
+        exit = std::max(exit, code);
+    }
+    return exit;
+}
+
 } // namespace
 
 bool IsCommandLineRun(int argc, char** argv)
@@ -304,6 +346,8 @@ int RunCommandLine(int argc, char** argv)
         std::printf("%s\n", kAppTitle.toUtf8().constData());
         return 0;
     }
+    if (parsed->What == Action::Check)
+        return CheckDocuments(parsed->Checked);
     if (parsed->What == Action::ExportCsv)
         return Reported([&] { return ExportCsv(parsed->Request); });
     if (parsed->What == Action::VatSummary && !IsPdfName(parsed->Request.Out))

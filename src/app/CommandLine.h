@@ -12,6 +12,10 @@ bool IsCommandLineRun(int argc, char** argv);
 // no display). Exit 0 on success; 1 with the program's Thai message on
 // standard error (and no OUT.pdf written) when IN.vx is not a document or
 // OUT.pdf cannot be written; 2 with the usage text on a wrong command line.
+//
+// vrk --check IN.vx [MORE.vx ...] prints one Thai line a finding of the
+// check of the book, "IN.vx: รายรับ ลำดับที่ 3: ..."; exit 0 when there is
+// none, 1 when there are (or a file cannot be read, told on standard error).
 int RunCommandLine(int argc, char** argv);
 
 } // namespace vrk

@@ -1,6 +1,7 @@
 // Drawing the two grids and keeping their current entries.
 #include "docwin/DocumentWindow.h"
 
+#include "docwin/ListFilter.h"
 #include "platform/DrawGrid.h"
 #include "platform/TextFit.h"
 
@@ -55,31 +56,35 @@ void DrawFixedCell(QPainter& p, const QRect& cell, const QString& text)
 
 QString TfrmChild::CellText(TEntryKind kind, int col, int row) const
 {
-    const int count = m_doc->Book().Count(kind);
     if (row == 0)
         return col >= 1 && col <= 8 ? QString::fromUtf8(ColumnTitles[col]) : QString();
+    const EntryPosition entry = Filter->EntryAt(kind, row);
+    if (entry.IsNone())
+        return QString();
     if (col == 0)
-        return row >= 1 && row <= count ? QString::number(row) : QString();
-    return row <= count ? QString::fromStdString(m_doc->Book().GetCellText(kind, row, col)) : QString();
+        return QString::number(entry.N());
+    return QString::fromStdString(m_doc->Book().GetCellText(kind, entry.N(), col));
 }
 
 void TfrmChild::DrawCell(TEntryKind kind, QPainter& painter, int col, int row, const QRect& rect)
 {
     TDrawGrid* grid = Grid(kind);
-    const int count = m_doc->Book().Count(kind);
+    // A row shows an entry, which a filter may choose; the fixed column
+    // names the entry by its number in the list.
+    const EntryPosition entry = Filter->EntryAt(kind, row);
     painter.setFont(grid->font());
     if (row == 0 || col == 0) {
         DrawFixedCell(painter, rect, CellText(kind, col, row));
         return;
     }
-    painter.fillRect(rect, EntryPosition(row) == Current(kind) ? kCurrentRow : grid->BackgroundColor());
-    if (row <= count)
-        DrawCellText(kind, painter, col, row, rect);
+    painter.fillRect(rect, !entry.IsNone() && entry == Current(kind) ? kCurrentRow : grid->BackgroundColor());
+    if (!entry.IsNone())
+        DrawCellText(kind, painter, col, entry.N(), rect);
 }
 
-void TfrmChild::DrawCellText(TEntryKind kind, QPainter& painter, int col, int row, QRect rect)
+void TfrmChild::DrawCellText(TEntryKind kind, QPainter& painter, int col, int entry, QRect rect)
 {
-    const QString text = CellText(kind, col, row);
+    const QString text = QString::fromStdString(m_doc->Book().GetCellText(kind, entry, col));
     if (text.isEmpty())
         return;
     int align = Qt::AlignLeft;
@@ -112,12 +117,12 @@ void TfrmChild::DrawCellText(TEntryKind kind, QPainter& painter, int col, int ro
 bool TfrmChild::SelectCell(TEntryKind kind, int /*col*/, int row)
 {
     TDrawGrid* grid = Grid(kind);
-    const int count = m_doc->Book().Count(kind);
-    if (row > count || row < 1)
+    const EntryPosition entry = Filter->EntryAt(kind, row);
+    if (entry.IsNone())
         return false; // the blank row and the title row are never current
-    if (EntryPosition(row) == Current(kind))
+    if (entry == Current(kind))
         return true;
-    SetCurrent(kind, EntryPosition(row));
+    SetCurrent(kind, entry);
     grid->Repaint();
     WritePositionText(kind);
     return true;

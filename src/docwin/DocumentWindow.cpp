@@ -3,6 +3,8 @@
 #include "docwin/DiskChange.h"
 #include "docwin/DocumentMessages.h"
 #include "docwin/FileLockGuard.h"
+#include "docwin/FilterBar.h"
+#include "docwin/ListFilter.h"
 #include "docwin/TotalsStrip.h"
 #include "platform/DrawGrid.h"
 #include "platform/FontFaces.h"
@@ -69,6 +71,12 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent)
     bevel->setFrameShadow(QFrame::Sunken);
     bevel->setFixedHeight(2);
     layout->addWidget(bevel);
+
+    // The filter follows the document's changes before the window does.
+    Filter = new ListFilter(*m_doc, this);
+    filterBar = new FilterBar(*Filter, this);
+    filterBar->hide();
+    layout->addWidget(filterBar);
 
     PageCtrl = new QTabWidget(this);
     PageCtrl->setObjectName("PageCtrl");
@@ -144,6 +152,13 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent)
     connect(m_doc, &Document::reloaded, this, [this] { ShowDocument(); });
     connect(m_doc, &Document::modifiedChanged, this, [this] { ShowCaption(); });
     connect(m_doc, &Document::fileNameChanged, this, [this](const QString& title) { setWindowTitle(title); });
+
+    AddFindCommands();
+    Totals->SetFilter(Filter);
+    connect(Filter, &ListFilter::criteriaChanged, this, [this] {
+        ShowFiltered(ekRcp);
+        ShowFiltered(ekPmt);
+    });
 
     Totals->ShowList(ekRcp, dgdRcp);
     resize(624, 380);
@@ -224,11 +239,10 @@ void TfrmChild::LoadDocument(const QString& path)
 void TfrmChild::ShowDocument()
 {
     ShowCaption();
-    const TVrkObj& book = m_doc->Book();
     for (TEntryKind kind : {ekRcp, ekPmt}) {
         TDrawGrid* grid = Grid(kind);
-        grid->SetRowCount(book.Count(kind) + 2);
-        SetCurrent(kind, EntryPosition::FirstOf(book.Count(kind)));
+        grid->SetRowCount(Filter->RowCount(kind) + 2);
+        SetCurrent(kind, Filter->EntryAt(kind, 1));
         grid->Repaint();
         WritePositionText(kind);
     }
@@ -241,7 +255,7 @@ void TfrmChild::ListChanged(TEntryKind kind, ListChange change, int n)
     const int count = m_doc->Book().Count(kind);
     const EntryPosition at(n);
     EntryPosition current = Current(kind);
-    grid.SetRowCount(count + 2);
+    grid.SetRowCount(Filter->RowCount(kind) + 2);
     switch (change) {
     case ListChange::Added:
         if (current.IsNone())
@@ -259,11 +273,12 @@ void TfrmChild::ListChanged(TEntryKind kind, ListChange change, int n)
         current = current.ClampedTo(count);
         break;
     }
+    current = Filter->NearestShown(kind, current);
     SetCurrent(kind, current);
     // An undo or redo shows the list it changes.
     PageCtrl->setCurrentWidget(kind == ekRcp ? tabRcp : tabPmt);
     if (!current.IsNone())
-        grid.SetCursor(grid.Col(), current.N());
+        grid.SetCursor(grid.Col(), Filter->RowOf(kind, current));
     if (change == ListChange::Added)
         ScrollLastRowIntoView(grid);
     grid.Repaint();

@@ -3,7 +3,12 @@
 #include "docwin/Document.h"
 #include "docwin/EntryPosition.h"
 
+#include "model/EntryFilter.h"
+
+#include <QPointer>
 #include <QWidget>
+
+#include <optional>
 
 class QAction;
 class QMenu;
@@ -13,6 +18,9 @@ namespace vrk {
 
 class TDrawGrid;
 class TTotalsStrip;
+class ListFilter;
+class FilterBar;
+class BookCheckWindow;
 
 // What a document window needs of the frame that holds it.
 class DocumentHost {
@@ -79,6 +87,22 @@ class TfrmChild final : public QWidget {
 
     void FormActivate();
 
+    // Find, filter and the check of the book (Command menu: "findAction",
+    // "findNextAction", "findPreviousAction", "filterAction", "checkBookAction").
+    ListFilter* Filter = nullptr;   // which entries the grids show
+    FilterBar* filterBar = nullptr; // above the grids, shown by Ctrl+Shift+F
+    // Asks what to find, then finds it from the current entry on.
+    void ShowFind();
+    // The next (or previous) entry that matches what was asked last, made
+    // current; "ไม่พบ" when there is none. False when nothing was found.
+    bool FindNext(bool forward);
+    // What Find looks for, and whether in both lists.
+    void SetFind(const EntryCriteria& criteria, bool bothLists);
+    void ToggleFilterBar();
+    // Shows the entry as current on its tab (clearing a filter that hides it).
+    void ShowEntry(TEntryKind kind, EntryPosition entry);
+    void ShowBookCheck();
+
   protected:
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -88,8 +112,9 @@ class TfrmChild final : public QWidget {
   private:
     void SetColumnWidths(TDrawGrid* grid);
     void DrawCell(TEntryKind kind, QPainter& painter, int col, int row, const QRect& rect);
-    void DrawCellText(TEntryKind kind, QPainter& painter, int col, int row, QRect rect);
-    // A cell's text as drawn, titles and entry numbers included.
+    void DrawCellText(TEntryKind kind, QPainter& painter, int col, int entry, QRect rect);
+    // A cell's text as drawn, titles and entry numbers included (row: the
+    // grid's row, which a filter maps to its entry).
     QString CellText(TEntryKind kind, int col, int row) const;
     bool SelectCell(TEntryKind kind, int col, int row);
     void PageCtrlChange();
@@ -101,6 +126,17 @@ class TfrmChild final : public QWidget {
     void ListChanged(TEntryKind kind, ListChange change, int n);
     // The frame's caption: the window's title, with "*" while the document is changed.
     void ShowCaption();
+    // The grid of a list after the filter's criteria changed: its rows, and
+    // the current entry kept when shown (else the nearest shown).
+    void ShowFiltered(TEntryKind kind);
+    void AddFindCommands();
+
+    struct FindRequest {
+        EntryCriteria Criteria;
+        bool BothLists = false;
+    };
+    std::optional<FindRequest> m_find;
+    QPointer<BookCheckWindow> m_checkWindow;
 
     Document* m_doc = nullptr;
 

@@ -1,5 +1,6 @@
 #include "docwin/TotalsStrip.h"
 
+#include "docwin/ListFilter.h"
 #include "docwin/TotalsStripAccessible.h"
 
 #include "platform/DrawGrid.h"
@@ -29,8 +30,23 @@ TTotalsStrip::TTotalsStrip(const Document& doc, QWidget* parent) : QWidget(paren
     InstallTotalsStripAccessibility();
 }
 
+void TTotalsStrip::SetFilter(const ListFilter* filter)
+{
+    m_filter = filter;
+    connect(filter, &ListFilter::shownChanged, this, [this] { Sum(); });
+    Sum();
+}
+
 void TTotalsStrip::Sum()
 {
+    m_filtered = m_filter && m_filter->IsOn();
+    if (m_filtered) {
+        const std::array<Currency, 3> totals = m_filter->Totals(m_kind);
+        for (std::size_t i = 0; i < 3; ++i)
+            m_texts[i] = QString::fromStdString(FormatAmount(totals[i]));
+        update();
+        return;
+    }
     const std::array<Currency, 6> totals = m_doc.Book().CalcTotals();
     const std::size_t first = m_kind == ekRcp ? 0 : 3;
     for (std::size_t i = 0; i < 3; ++i)
@@ -93,7 +109,7 @@ void TTotalsStrip::paintEvent(QPaintEvent*)
     if (label.width() > 0) {
         painter.setPen(Qt::black);
         DrawFittedText(painter, label.adjusted(0, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter,
-                       QStringLiteral("รวม"));
+                       m_filtered ? QStringLiteral("รวม (กรอง)") : QStringLiteral("รวม"));
     }
     for (int i = 0; i < 3; ++i) {
         const QRect cell = columnRect(kFirstMoneyCol + i);

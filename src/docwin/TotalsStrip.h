@@ -10,6 +10,7 @@
 namespace vrk {
 
 class TDrawGrid;
+class ListFilter;
 
 // The totals of the list shown (amount, VAT, total) in a line under its grid,
 // each under its own column, in the grid's font; red when negative. It sums
@@ -25,6 +26,9 @@ class TTotalsStrip final : public QWidget {
     void ShowList(TEntryKind kind, TDrawGrid* grid);
     // The three texts as shown: amount, VAT, total.
     const std::array<QString, 3>& Texts() const { return m_texts; }
+    // Sums only the entries the filter shows while it is on, and says so.
+    void SetFilter(const ListFilter* filter);
+    bool Filtered() const { return m_filtered; }
 
     QSize sizeHint() const override;
 
@@ -39,6 +43,8 @@ class TTotalsStrip final : public QWidget {
     TEntryKind m_kind = ekRcp;
     std::array<QString, 3> m_texts;
     QPointer<TDrawGrid> m_grid;
+    const ListFilter* m_filter = nullptr;
+    bool m_filtered = false;
 };
 
 } // namespace vrk

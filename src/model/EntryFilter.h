@@ -1,0 +1,90 @@
+#pragma once
+
+#include "model/Book.h"
+#include "model/Currency.h"
+#include "model/Records.h"
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vrk {
+
+// A date as entered: the year usually Buddhist era (2567), compared as a whole
+// date so that a range may run across a new year.
+struct EntryDate {
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+};
+
+// Which money column an amount criterion looks at; Any matches when one of the
+// three does ("I remember the amount, not which column").
+enum class AmountColumn { Any, Amount, Vat, Total };
+
+// What a user looks for. Each part left empty matches every entry; the parts
+// given must all match.
+struct EntryCriteria {
+    std::string Text; // UTF-8; in the bill or the description
+    // Whole satang, as the grid shows the values; From == To finds one amount.
+    std::optional<std::int64_t> SatangFrom;
+    std::optional<std::int64_t> SatangTo;
+    AmountColumn Column = AmountColumn::Any;
+    std::optional<EntryDate> DateFrom;
+    std::optional<EntryDate> DateTo;
+
+    bool IsEmpty() const;
+};
+
+// The criteria prepared once for many entries. Texts are compared in the
+// document's own code page: Thai bytes (marks included) exactly as typed,
+// Latin letters without regard to case.
+class EntryMatcher final {
+  public:
+    explicit EntryMatcher(const EntryCriteria& criteria);
+
+    // The stored entry's bill and description. A text field kept outside the
+    // record (a party's name) is one more text in `more`, in code page 874.
+    bool Matches(const TEntryRec& entry, std::initializer_list<std::string_view> more = {}) const;
+    // Whether the text (code page 874) holds the searched text; true when no
+    // text is searched.
+    bool MatchesText(std::string_view cp874) const;
+
+    // The positions (1-based) of the list's entries that match, in list order.
+    std::vector<std::uint16_t> Filter(const TVrkObj& doc, TEntryKind kind) const;
+
+    bool SearchesText() const { return !m_text.empty() || m_noText; }
+
+  private:
+    bool MatchesValues(const TEntryRec& entry) const;
+
+    std::string m_text;    // folded code page 874
+    bool m_noText = false; // a character the code page cannot hold: nothing matches
+    bool m_amounts = false;
+    AmountColumn m_column = AmountColumn::Any;
+    std::int64_t m_rawFrom = 0; // ten-thousandths that show within the satang range
+    std::int64_t m_rawTo = 0;
+    bool m_dates = false;
+    std::int64_t m_dateFrom = 0;
+    std::int64_t m_dateTo = 0;
+};
+
+// A date as one number that sorts in date order (negative years included).
+constexpr std::int64_t DateKey(int year, int month, int day)
+{
+    return static_cast<std::int64_t>(year) * 10000 + month * 100 + day;
+}
+
+// Reads an amount typed as "1,234.50", "-12" or ".5" as whole satang; nothing
+// for any other text or more than two decimals.
+std::optional<std::int64_t> ParseSatang(std::string_view text);
+
+// The totals of the given entries of a list: amount, VAT, total.
+std::array<Currency, 3> SumEntries(const TVrkObj& doc, TEntryKind kind,
+                                   const std::vector<std::uint16_t>& positions);
+
+} // namespace vrk

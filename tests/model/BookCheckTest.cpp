@@ -1,0 +1,156 @@
+#include "model/BookCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace vrk {
+namespace {
+
+constexpr Currency S(std::int64_t satang)
+{
+    return Currency::FromRaw(satang * 100);
+}
+
+TEntryRec Separate(int day, const char* bill, std::int64_t satang, Currency vat)
+{
+    return MakeEntry(day, 3, 2567, bill, "ขายสินค้า", S(satang), vat, S(satang) + vat, Currency::FromUnits(7),
+                     false);
+}
+
+TEntryRec Included(int day, const char* bill, std::int64_t satang, Currency vat = Currency())
+{
+    return MakeEntry(day, 3, 2567, bill, "ค่าไฟฟ้า", S(satang), vat, S(satang) + vat, Currency::FromUnits(7),
+                     true);
+}
+
+// March 2567 as a shop keeps it: its own numbering without holes, VAT as worked
+// out (one VAT off by exactly half a satang, which is no fault), bills apart.
+TVrkObj CleanMonth()
+{
+    TVrkObj doc;
+    doc.AddRcp(Separate(1, "R-0001", 10000, S(700)));
+    doc.AddRcp(Separate(2, "R-0002", 10055, Currency::FromRaw(70385)));
+    doc.AddRcp(Separate(3, "R-0003", 10000, Currency::FromRaw(70050)));
+    doc.AddRcp(Included(3, "", 5000));
+    doc.AddRcp(Included(4, "", 5000)); // bills left empty are not duplicates
+    doc.AddPmt(Included(5, "7731", 120000));
+    doc.AddPmt(Separate(6, "A-17", 3000, S(210)));
+    return doc;
+}
+
+TEST(BookCheck, CleanMonthHasNoFinding)
+{
+    const TVrkObj doc = CleanMonth();
+    for (const Finding& f : CheckBook(doc))
+        ADD_FAILURE() << FindingText(doc, f);
+}
+
+TEST(BookCheck, FindsOnePlantedFaultOfEachKind)
+{
+    TVrkObj doc = CleanMonth();
+    doc.AddRcp(Separate(7, "R-0006", 10000, S(700))); // rcp 6: R-0004 and R-0005 missing
+    doc.AddRcp(Separate(8, "R-02", 10000, S(700)));   // rcp 7: number 2 again, written otherwise
+    doc.AddRcp(Separate(9, "R-0003", 10000, S(701))); // rcp 8: bill of rcp 3; VAT 7.01 ≠ 7.00
+    doc.AddPmt(Included(10, "7731", 500, S(35)));     // pmt 3: bill of pmt 1; included with VAT
+    doc.AddPmt(MakeEntry(1, 4, 2567, "B-1", "ค่าเช่า", S(100), S(7), S(107), Currency::FromUnits(7), false));
+
+    const std::vector<std::string> expected = {
+        "รายรับ ลำดับที่ 6: เลขที่บิลขาดช่วงก่อน R-0006: ไม่มี R-0004 ถึง R-0005",
+        "รายรับ ลำดับที่ 7: เลขที่บิล R-02 ซ้ำเลขที่กับลำดับที่ 2 (R-0002)",
+        "รายรับ ลำดับที่ 8: เลขที่บิล R-0003 ซ้ำกับลำดับที่ 3",
+        "รายรับ ลำดับที่ 8: ภาษี 7.01 ไม่ตรงกับ 100.00 × 7.00% = 7.00",
+        "รายจ่าย ลำดับที่ 3: เลขที่บิล 7731 ซ้ำกับลำดับที่ 1",
+        "รายจ่าย ลำดับที่ 3: รายการรวมภาษีแต่มีภาษี 0.35",
+        "รายจ่าย ลำดับที่ 4: วันที่ 1-4-2567 อยู่นอกเดือนของสมุด",
+    };
+    std::vector<std::string> found;
+    for (const Finding& f : CheckBook(doc))
+        found.push_back(FindingText(doc, f));
+    EXPECT_EQ(found, expected);
+}
+
+TEST(BookCheck, NumberingInListOrderAndOutOfIt)
+{
+    // Entered in the order of their numbers, two series apart; then one entered late.
+    TVrkObj doc;
+    for (const char* bill : {"R-1", "C9", "R-2", "C10", "R-4", "C12"})
+        doc.AddRcp(Separate(1, bill, 100, S(7)));
+    std::vector<std::string> found;
+    for (const Finding& f : CheckBook(doc))
+        found.push_back(FindingText(doc, f));
+    const std::vector<std::string> inOrder = {"รายรับ ลำดับที่ 5: เลขที่บิลขาดช่วงก่อน R-4: ไม่มี R-3",
+                                              "รายรับ ลำดับที่ 6: เลขที่บิลขาดช่วงก่อน C12: ไม่มี C11"};
+    EXPECT_EQ(found, inOrder);
+
+    doc.AddRcp(Separate(2, "R-3", 100, S(7)));
+    doc.AddRcp(Separate(2, "C11", 100, S(8)));
+    found.clear();
+    for (const Finding& f : CheckBook(doc))
+        found.push_back(FindingText(doc, f));
+    EXPECT_EQ(found, std::vector<std::string>{"รายรับ ลำดับที่ 8: ภาษี 0.08 ไม่ตรงกับ 1.00 × 7.00% = 0.07"});
+}
+
+TEST(BookCheck, VatTooFarToShowInTwoDecimalsShowsFour)
+{
+    TVrkObj doc;
+    doc.AddRcp(Separate(1, "", 10055, Currency::FromRaw(70440))); // 7.0385 expected
+    const std::vector<Finding> findings = CheckBook(doc);
+    ASSERT_EQ(findings.size(), 1u);
+    EXPECT_EQ(FindingText(doc, findings[0]), "รายรับ ลำดับที่ 1: ภาษี 7.0440 ไม่ตรงกับ 100.55 × 7.00% = 7.0385");
+}
+
+TEST(BookCheck, VatAtTheEndsOfTheRange)
+{
+    // A VAT too large to work out, and one as far from its worked-out value as can be.
+    TVrkObj doc;
+    const Currency most = Currency::FromRaw(INT64_MAX);
+    doc.AddRcp(MakeEntry(1, 3, 2567, "", "", most, Currency(), most, Currency::FromUnits(200), false));
+    doc.AddRcp(MakeEntry(1, 3, 2567, "", "", -most, most, most, Currency::FromUnits(100), false));
+    std::vector<std::string> found;
+    for (const Finding& f : CheckBook(doc))
+        found.push_back(FindingText(doc, f));
+    EXPECT_EQ(found,
+              (std::vector<std::string>{
+                  "รายรับ ลำดับที่ 1: ภาษีแยกคำนวณจากจำนวนเงินและอัตราไม่ได้ (เกินขนาดตัวเลข)",
+                  "รายรับ ลำดับที่ 2: ภาษี 922,337,203,685,477.58 ไม่ตรงกับ -922,337,203,685,477.58 × 100.00% "
+                  "= -922,337,203,685,477.58"}));
+}
+
+TEST(BookCheck, DocumentMonthsFromHeaderOrEntries)
+{
+    struct Case {
+        const char* name;
+        const char* header;
+        std::vector<BookMonth> months;
+    } cases[] = {
+        {"most entries fall in March", "", {{2567, 3}}},
+        {"the header names a month", "ประจำเดือน เมษายน 2567", {{2567, 4}}},
+        {"short names and a range", "ม.ค. - มี.ค. 2567", {{2567, 1}, {2567, 2}, {2567, 3}}},
+        {"a range across a new year", "พฤศจิกายน 2566 ถึง มกราคม 2567", {{2566, 11}, {2566, 12}, {2567, 1}}},
+        {"two months apart", "มกราคม และ มีนาคม 2567", {{2567, 1}, {2567, 3}}},
+        {"a month without a year", "เดือนกุมภาพันธ์", {{0, 2}}},
+    };
+    for (const Case& c : cases) {
+        TVrkObj doc;
+        doc.AddRcp(MakeEntry(1, 2, 2567, "", "", S(1), S(0), S(1), S(0), true));
+        doc.AddRcp(MakeEntry(1, 3, 2567, "", "", S(1), S(0), S(1), S(0), true));
+        doc.AddPmt(MakeEntry(2, 3, 2567, "", "", S(1), S(0), S(1), S(0), true));
+        doc.SetHeaderCenter(c.header);
+        EXPECT_EQ(DocumentMonths(doc), c.months) << c.name;
+    }
+}
+
+TEST(BookCheck, EqualCountsTakeTheEarliestMonth)
+{
+    TVrkObj doc;
+    doc.AddRcp(MakeEntry(1, 1, 2568, "", "", S(1), S(0), S(1), S(0), true));
+    doc.AddRcp(MakeEntry(1, 12, 2567, "", "", S(1), S(0), S(1), S(0), true));
+    EXPECT_EQ(DocumentMonths(doc), (std::vector<BookMonth>{{2567, 12}}));
+    EXPECT_TRUE(DocumentMonths(TVrkObj()).empty());
+}
+
+} // namespace
+} // namespace vrk
