@@ -25,12 +25,20 @@ CriteriaFields::CriteriaFields(QWidget* parent) : QWidget(parent)
 {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto edit = [this, layout](const char* name, const char* label, const char* hint, int width) {
-        if (label[0] != '\0')
-            layout->addWidget(new QLabel(QString::fromUtf8(label), this));
+    // A field is named by its label and hint ("จำนวนเงิน ตั้งแต่", "จำนวนเงิน ถึง"),
+    // so that a screen reader tells the two ends of a range apart.
+    QString group;
+    auto edit = [this, layout, &group](const char* name, const char* label, const char* hint, int width) {
         auto* field = new QLineEdit(this);
+        if (label[0] != '\0') {
+            group = QString::fromUtf8(label);
+            auto* caption = new QLabel(group, this);
+            caption->setBuddy(field);
+            layout->addWidget(caption);
+        }
         field->setObjectName(name);
         field->setPlaceholderText(QString::fromUtf8(hint));
+        field->setAccessibleName(group + QLatin1Char(' ') + QString::fromUtf8(hint));
         if (width > 0)
             field->setFixedWidth(width);
         layout->addWidget(field, width > 0 ? 0 : 1);
@@ -42,6 +50,7 @@ CriteriaFields::CriteriaFields(QWidget* parent) : QWidget(parent)
     edtAmountTo = edit("edtAmountTo", "", "ถึง", 80);
     cmbColumn = new QComboBox(this);
     cmbColumn->setObjectName("cmbColumn");
+    cmbColumn->setAccessibleName(QStringLiteral("ช่องของจำนวนเงิน"));
     cmbColumn->addItems({QStringLiteral("ทุกช่อง"), QStringLiteral("จำนวนเงิน"), QStringLiteral("ภาษี"),
                          QStringLiteral("รวมเงิน")});
     layout->addWidget(cmbColumn);

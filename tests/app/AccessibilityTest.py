@@ -184,6 +184,9 @@ def main():
         buttons = [n for n in walk(app) if n.getRoleName() == "push button"]
         check(len(buttons) >= 16 and all(n.name for n in buttons),
               f"every button named: {[n.name for n in buttons]}")
+        inputs = [n for n in walk(app) if n.getRoleName() in ("text", "combo box", "spin button")]
+        check(inputs and all(n.name for n in inputs),
+              f"every input of the window named: {[(n.getRoleName(), n.name) for n in inputs]}")
         frame = app.getChildAtIndex(0)
         check(frame.name.startswith("VRK"), f"main window named by its title: {frame.name!r}")
 
