@@ -62,6 +62,7 @@ bool TfrmChild::FindNext(bool forward)
     }
     const EntryMatcher matcher(m_find->Criteria);
     const TVrkObj& book = m_doc->Book();
+    const TaxDetails& tax = m_doc->Tax();
     const TEntryKind start = ActiveKind();
     const TEntryKind other = start == ekRcp ? ekPmt : ekRcp;
     // The rows shown after the current one, then the other list (when asked),
@@ -69,7 +70,8 @@ bool TfrmChild::FindNext(bool forward)
     auto search = [&](TEntryKind kind, int from, int to) -> int {
         const int step = forward ? 1 : -1;
         for (int row = from; forward ? row <= to : row >= to; row += step)
-            if (matcher.Matches(*book.Entry(kind, Filter->EntryAt(kind, row).N())))
+            if (const int n = Filter->EntryAt(kind, row).N();
+                matcher.Matches(*book.Entry(kind, n), tax.At(kind, n)))
                 return row;
         return 0;
     };

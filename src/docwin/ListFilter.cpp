@@ -9,6 +9,11 @@ ListFilter::ListFilter(const Document& doc, QObject* parent) : QObject(parent), 
 {
     connect(&doc, &Document::listChanged, this,
             [this](TEntryKind kind, ListChange change, int n) { ListChanged(kind, change, n); });
+    // A party's name or an invoice number edited may now match, or no longer.
+    connect(&doc, &Document::taxChanged, this, [this](TEntryKind kind, int) {
+        if (m_on)
+            Refilter(kind);
+    });
     connect(&doc, &Document::reloaded, this, [this] {
         for (TEntryKind kind : {ekRcp, ekPmt}) {
             m_kept[kind].clear();
@@ -34,7 +39,7 @@ void ListFilter::Refilter(TEntryKind kind)
     if (!m_on) {
         shown.clear();
     } else {
-        shown = EntryMatcher(m_criteria).Filter(m_doc.Book(), kind);
+        shown = EntryMatcher(m_criteria).Filter(m_doc.Book(), kind, &m_doc.Tax());
         if (!m_kept[kind].empty()) {
             std::vector<std::uint16_t> merged;
             merged.reserve(shown.size() + m_kept[kind].size());

@@ -1,12 +1,15 @@
 #include "model/BookCheck.h"
 
 #include "model/EntryFilter.h"
+#include "model/TaxNumber.h"
 #include "model/Vat.h"
 
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <map>
 #include <string_view>
+#include <utility>
 
 namespace vrk {
 
@@ -305,6 +308,44 @@ void CheckList(const TVrkObj& doc, TEntryKind kind, const std::vector<BookMonth>
                        });
 }
 
+// Who a party is: its tax number when given, else its name.
+std::string PartyKey(const TaxParty& party)
+{
+    if (!party.Tin.empty())
+        return "#" + party.Tin;
+    return std::string(Trimmed(party.Name));
+}
+
+std::string InvoiceOf(const TVrkObj& doc, TEntryKind kind, std::uint16_t position, const TaxDetail& d)
+{
+    return std::string(Trimmed(d.Invoice.empty() ? doc.GetBill(kind, position) : d.Invoice));
+}
+
+// The findings of one list's tax details, in the order of the entries.
+void CheckTaxList(const TVrkObj& doc, TEntryKind kind, const TaxDetails& tax, std::vector<Finding>& out)
+{
+    std::map<std::pair<std::string, std::string>, std::uint16_t> firstInvoice;
+    const std::uint16_t count = doc.Count(kind);
+    for (std::uint16_t position = 1; position <= count; ++position) {
+        const TaxDetail* d = tax.At(kind, position);
+        if (d == nullptr)
+            continue;
+        const std::string party = PartyKey(d->Party);
+        const std::string invoice = InvoiceOf(doc, kind, position, *d);
+        if (!party.empty() && !invoice.empty()) {
+            const auto [it, first] = firstInvoice.try_emplace({party, invoice}, position);
+            // Equal bills are told already as SameBill.
+            const std::string_view bill = Trimmed(doc.Entry(kind, position)->Bill.Bytes());
+            if (!first && (bill.empty() || bill != Trimmed(doc.Entry(kind, it->second)->Bill.Bytes())))
+                out.push_back(Finding{FindingKind::SameInvoice, kind, position, it->second});
+        }
+        if (kind == ekPmt && d->InputCredit && Trimmed(d->Party.Tin).empty())
+            out.push_back(Finding{FindingKind::NoSellerTin, kind, position});
+        if (!d->Party.Tin.empty() && !CheckTaxNumber(d->Party.Tin).Ok())
+            out.push_back(Finding{FindingKind::BadTin, kind, position});
+    }
+}
+
 // The month names in a header text, in order, with the year written after
 // each (0 when none follows before the next month).
 struct Named {
@@ -439,23 +480,55 @@ std::vector<BookMonth> DocumentMonths(const TVrkObj& doc)
     return months;
 }
 
-std::vector<Finding> CheckBook(const TVrkObj& doc)
+std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax)
 {
     std::vector<Finding> findings;
+    if (tax != nullptr && tax->Shop && !tax->Shop->Tin.empty() && !CheckTaxNumber(tax->Shop->Tin).Ok())
+        findings.push_back(Finding{FindingKind::BadTin, ekRcp, 0});
     const std::vector<BookMonth> months = DocumentMonths(doc);
-    CheckList(doc, ekRcp, months, findings);
-    CheckList(doc, ekPmt, months, findings);
+    for (const TEntryKind kind : {ekRcp, ekPmt}) {
+        const auto begin = static_cast<std::ptrdiff_t>(findings.size());
+        CheckList(doc, kind, months, findings);
+        if (tax == nullptr)
+            continue;
+        const auto middle = static_cast<std::ptrdiff_t>(findings.size());
+        CheckTaxList(doc, kind, *tax, findings);
+        std::inplace_merge(findings.begin() + begin, findings.begin() + middle, findings.end(),
+                           [](const Finding& a, const Finding& b) {
+                               return a.Position != b.Position ? a.Position < b.Position : a.Kind < b.Kind;
+                           });
+    }
     return findings;
 }
 
-std::string FindingText(const TVrkObj& doc, const Finding& f)
+std::string FindingText(const TVrkObj& doc, const Finding& f, const TaxDetails* tax)
 {
     auto number = [](std::int64_t n) { return std::to_string(n); };
+    if (f.Position == 0) {
+        const std::string tin = tax && tax->Shop ? tax->Shop->Tin : std::string();
+        return "ข้อมูลร้าน: เลขประจำตัวผู้เสียภาษีของร้าน " + tin + ": " + CheckTaxNumber(tin).Error;
+    }
     const std::string fullBill = doc.GetBill(f.List, f.Position);
     const std::string bill(Trimmed(fullBill));
+    const TaxDetail* detail = tax ? tax->At(f.List, f.Position) : nullptr;
+    const TaxDetail none;
+    const TaxDetail& d = detail ? *detail : none;
     std::string line = (f.List == ekRcp ? "รายรับ" : "รายจ่าย");
     line += " ลำดับที่ " + number(f.Position) + ": ";
     switch (f.Kind) {
+    case FindingKind::SameInvoice:
+        line += "ใบกำกับภาษีเลขที่ " + InvoiceOf(doc, f.List, f.Position, d) + " ของ " +
+                std::string(Trimmed(d.Party.Name)) + " ซ้ำกับลำดับที่ " + number(f.Other);
+        break;
+    case FindingKind::NoSellerTin:
+        line += "ขอเครดิตภาษีซื้อแต่ไม่มีเลขประจำตัวผู้เสียภาษีของผู้ขาย";
+        if (!Trimmed(d.Party.Name).empty())
+            line += " (" + std::string(Trimmed(d.Party.Name)) + ")";
+        break;
+    case FindingKind::BadTin:
+        line += "เลขประจำตัวผู้เสียภาษีของ " + std::string(Trimmed(d.Party.Name)) + " " + d.Party.Tin + ": " +
+                CheckTaxNumber(d.Party.Tin).Error;
+        break;
     case FindingKind::SameBill:
         line += "เลขที่บิล " + bill + " ซ้ำกับลำดับที่ " + number(f.Other);
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Book.h"
+#include "model/TaxDetails.h"
 
 #include <cstdint>
 #include <string>
@@ -16,13 +17,17 @@ enum class FindingKind : std::uint8_t {
     OutsideMonth,    // dated outside the document's months
     VatNotRate,      // VAT-separate, and its VAT is not amount × rate
     IncludedWithVat, // VAT-included, yet VAT is stored with it
+    // Found only with the tax details:
+    SameInvoice, // the invoice number of an earlier entry (Other) from the same party
+    NoSellerTin, // a payment claiming input credit without the seller's tax number
+    BadTin,      // a tax number failing its check; Position 0: the shop's own
 };
 
 // Eight bytes, as the largest document may have a finding at every entry.
 struct Finding {
     FindingKind Kind;
     TEntryKind List : 8;
-    std::uint16_t Position;  // 1-based
+    std::uint16_t Position;  // 1-based; 0 for the shop (BadTin)
     std::uint16_t Other = 0; // the earlier entry (SameBill, NumberRepeat) or the
                              // receipt before the gap in the series (NumberGap)
     bool operator==(const Finding&) const = default;
@@ -41,13 +46,15 @@ struct BookMonth {
 // and a header that names no month.
 std::vector<BookMonth> DocumentMonths(const TVrkObj& doc);
 
-// Every finding, list by list (receipts first), in the order of the entries.
-// A duplicate bill is told once, as SameBill, also where it repeats a number
-// of the shop's own sales numbering.
-std::vector<Finding> CheckBook(const TVrkObj& doc);
+// Every finding, list by list (receipts first), in the order of the entries;
+// with tax details, the shop's tax number first. A duplicate bill is told
+// once, as SameBill, also where it repeats a number of the shop's own sales
+// numbering or an invoice number of the same party.
+std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax = nullptr);
 
-// One line of Thai for a finding: "รายรับ ลำดับที่ 12: ...".
-std::string FindingText(const TVrkObj& doc, const Finding& finding);
+// One line of Thai for a finding: "รายรับ ลำดับที่ 12: ...". The tax details
+// the check was given name the party and the number of the tax findings.
+std::string FindingText(const TVrkObj& doc, const Finding& finding, const TaxDetails* tax = nullptr);
 
 // The Thai name of month 1..12.
 std::string_view ThaiMonthName(int month);

@@ -164,7 +164,16 @@ bool EntryMatcher::Matches(const TEntryRec& e, std::initializer_list<std::string
                        [this](std::string_view t) { return ContainsFolded(t, m_text); });
 }
 
-std::vector<std::uint16_t> EntryMatcher::Filter(const TVrkObj& doc, TEntryKind kind) const
+bool EntryMatcher::Matches(const TEntryRec& e, const TaxDetail* detail) const
+{
+    if (detail == nullptr || m_text.empty())
+        return Matches(e);
+    // The side file keeps UTF-8; the search compares in the record's code page.
+    return Matches(e, {Utf8ToCp874(detail->Party.Name), Utf8ToCp874(detail->Invoice)});
+}
+
+std::vector<std::uint16_t> EntryMatcher::Filter(const TVrkObj& doc, TEntryKind kind,
+                                                const TaxDetails* tax) const
 {
     const std::uint16_t count = doc.Count(kind);
     if (count == 0 || m_noText)
@@ -192,6 +201,11 @@ std::vector<std::uint16_t> EntryMatcher::Filter(const TVrkObj& doc, TEntryKind k
             std::memcpy(&raw, reinterpret_cast<const char*>(&e) + offset, sizeof raw);
             return raw >= from && raw <= to;
         });
+    } else if (tax != nullptr && !m_text.empty()) {
+        for (std::uint16_t i = 0; i < count; ++i) {
+            shown[kept] = static_cast<std::uint16_t>(i + 1);
+            kept += Matches(entries[i], tax->At(kind, i + 1)) ? 1 : 0;
+        }
     } else {
         keep([this](const TEntryRec& e) { return Matches(e); });
     }

@@ -3,6 +3,7 @@
 #include "model/Book.h"
 #include "model/Currency.h"
 #include "model/Records.h"
+#include "model/TaxDetails.h"
 
 #include <array>
 #include <cstdint>
@@ -50,12 +51,17 @@ class EntryMatcher final {
     // The stored entry's bill and description. A text field kept outside the
     // record (a party's name) is one more text in `more`, in code page 874.
     bool Matches(const TEntryRec& entry, std::initializer_list<std::string_view> more = {}) const;
+    // The entry with the texts of its tax detail (when it has one): the
+    // party's name and an invoice number other than the bill.
+    bool Matches(const TEntryRec& entry, const TaxDetail* detail) const;
     // Whether the text (code page 874) holds the searched text; true when no
     // text is searched.
     bool MatchesText(std::string_view cp874) const;
 
     // The positions (1-based) of the list's entries that match, in list order.
-    std::vector<std::uint16_t> Filter(const TVrkObj& doc, TEntryKind kind) const;
+    // With tax, the texts of each entry's detail are searched too.
+    std::vector<std::uint16_t> Filter(const TVrkObj& doc, TEntryKind kind,
+                                      const TaxDetails* tax = nullptr) const;
 
     bool SearchesText() const { return !m_text.empty() || m_noText; }
 

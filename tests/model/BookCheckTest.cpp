@@ -41,11 +41,46 @@ TVrkObj CleanMonth()
     return doc;
 }
 
+TaxParty Party(const char* name, const char* tin)
+{
+    TaxParty party;
+    party.Name = name;
+    party.Tin = tin;
+    return party;
+}
+
+TaxDetail Detail(const char* name, const char* tin)
+{
+    TaxDetail detail;
+    detail.Party = Party(name, tin);
+    return detail;
+}
+
+// The month's tax details, sound: the shop's number, a buyer, a seller with its
+// number, and a purchase claiming no input credit (so it needs no number).
+TaxDetails CleanTax(const TVrkObj& doc)
+{
+    TaxDetails tax;
+    tax.Fit(doc);
+    tax.Shop = ShopProfile{};
+    tax.Shop->Tin = "0105550001232";
+    tax.Lists[ekRcp][0] = Detail("บริษัท ข้าวดี จำกัด", "3101700012341");
+    tax.Lists[ekRcp][1] = Detail("บริษัท ข้าวดี จำกัด", "3101700012341");
+    tax.Lists[ekPmt][0] = Detail("การไฟฟ้านครหลวง", "0994000165510");
+    TaxDetail noCredit = Detail("ร้านป้าแดง", "");
+    noCredit.InputCredit = false;
+    tax.Lists[ekPmt][1] = noCredit;
+    return tax;
+}
+
 TEST(BookCheck, CleanMonthHasNoFinding)
 {
     const TVrkObj doc = CleanMonth();
+    const TaxDetails tax = CleanTax(doc);
     for (const Finding& f : CheckBook(doc))
         ADD_FAILURE() << FindingText(doc, f);
+    for (const Finding& f : CheckBook(doc, &tax))
+        ADD_FAILURE() << FindingText(doc, f, &tax);
 }
 
 TEST(BookCheck, FindsOnePlantedFaultOfEachKind)
@@ -70,6 +105,50 @@ TEST(BookCheck, FindsOnePlantedFaultOfEachKind)
     for (const Finding& f : CheckBook(doc))
         found.push_back(FindingText(doc, f));
     EXPECT_EQ(found, expected);
+
+    // With the tax details: the same invoice twice from one seller (bills
+    // apart), a claim without the seller's number, bad check digits.
+    doc.AddPmt(Separate(11, "A-18", 3000, S(210)));
+    doc.AddPmt(Separate(12, "A-19", 3000, S(210)));
+    doc.AddPmt(Separate(13, "", 3000, S(210)));
+    TaxDetails tax = CleanTax(doc);
+    tax.Shop->Tin = "0105550001239";
+    tax.Lists[ekRcp][1]->Party.Tin = "0105550001231";
+    TaxDetail paper = Detail("ร้านกระดาษไทย", "0105550001232");
+    paper.Invoice = "T-100";
+    tax.Lists[ekPmt][4] = paper;
+    tax.Lists[ekPmt][5] = paper;
+    tax.Lists[ekPmt][6] = Detail("ร้านป้าแดง", "");
+    // The same invoice number from another party is no fault.
+    tax.Lists[ekPmt][1]->Invoice = "T-100";
+    std::vector<std::string> withTax = {
+        "ข้อมูลร้าน: เลขประจำตัวผู้เสียภาษีของร้าน 0105550001239: เลขประจำตัวผู้เสียภาษีไม่ถูกต้อง: "
+        "หลักที่ 13 (หลักตรวจสอบ) เป็น 9 แต่ตามหลักที่ 1 ถึง 12 ต้องเป็น 2",
+        "รายรับ ลำดับที่ 2: เลขประจำตัวผู้เสียภาษีของ บริษัท ข้าวดี จำกัด 0105550001231: "
+        "เลขประจำตัวผู้เสียภาษีไม่ถูกต้อง: หลักที่ 13 (หลักตรวจสอบ) เป็น 1 แต่ตามหลักที่ 1 ถึง 12 ต้องเป็น 2",
+    };
+    withTax.insert(withTax.end(), expected.begin(), expected.end());
+    withTax.push_back("รายจ่าย ลำดับที่ 6: ใบกำกับภาษีเลขที่ T-100 ของ ร้านกระดาษไทย ซ้ำกับลำดับที่ 5");
+    withTax.push_back("รายจ่าย ลำดับที่ 7: ขอเครดิตภาษีซื้อแต่ไม่มีเลขประจำตัวผู้เสียภาษีของผู้ขาย (ร้านป้าแดง)");
+    found.clear();
+    for (const Finding& f : CheckBook(doc, &tax))
+        found.push_back(FindingText(doc, f, &tax));
+    EXPECT_EQ(found, withTax);
+}
+
+TEST(BookCheck, AnInvoiceRepeatedWithItsBillIsToldOnce)
+{
+    // The invoice number defaults to the bill: the duplicate bill says it all.
+    TVrkObj doc;
+    doc.AddPmt(Included(1, "7731", 1000));
+    doc.AddPmt(Included(2, "7731", 1000));
+    TaxDetails tax;
+    tax.Fit(doc);
+    tax.Lists[ekPmt][0] = tax.Lists[ekPmt][1] = Detail("การประปา", "0994000165510");
+    std::vector<std::string> found;
+    for (const Finding& f : CheckBook(doc, &tax))
+        found.push_back(FindingText(doc, f, &tax));
+    EXPECT_EQ(found, std::vector<std::string>{"รายจ่าย ลำดับที่ 2: เลขที่บิล 7731 ซ้ำกับลำดับที่ 1"});
 }
 
 TEST(BookCheck, NumberingInListOrderAndOutOfIt)

@@ -28,6 +28,22 @@ TVrkObj Month()
     return doc;
 }
 
+// Tax details of two entries: a Thai party with its own invoice number, and a
+// Latin one whose invoice is the bill.
+TaxDetails MonthTax(const TVrkObj& doc)
+{
+    TaxDetails tax;
+    tax.Fit(doc);
+    TaxDetail timber;
+    timber.Party.Name = "ห้างหุ้นส่วน สยามไม้";
+    timber.Invoice = "Tx-77";
+    tax.Lists[ekRcp][2] = timber;
+    TaxDetail paper;
+    paper.Party.Name = "Siam Paper Co";
+    tax.Lists[ekRcp][4] = paper;
+    return tax;
+}
+
 struct FilterCase {
     const char* name;
     EntryCriteria criteria;
@@ -87,8 +103,42 @@ TEST(EntryFilter, FindsWhatTheCriteriaDescribe)
         {"text and amount both", textAndAmount, {4}},
     };
     const TVrkObj doc = Month();
-    for (const FilterCase& c : cases)
+    const TaxDetails tax = MonthTax(doc);
+    for (const FilterCase& c : cases) {
         EXPECT_EQ(EntryMatcher(c.criteria).Filter(doc, ekRcp), c.shown) << c.name;
+        EXPECT_EQ(EntryMatcher(c.criteria).Filter(doc, ekRcp, &tax), c.shown)
+            << c.name << ", with tax details";
+    }
+}
+
+TEST(EntryFilter, TaxDetailsJoinTheTextSearch)
+{
+    const std::vector<FilterCase> cases = {
+        {"party's name, Thai as typed", Text("สยาม"), {3}},
+        {"party's name, Thai missing a tone mark", Text("หุนส่วน"), {}},
+        {"party's name, Latin in any case", Text("siam PAPER"), {5}},
+        {"invoice number in any case", Text("tX-77"), {3}},
+        {"the bill still found beside an invoice number", Text("a7"), {3}},
+        {"name and amount both",
+         [] {
+             EntryCriteria c = Text("siam");
+             c.SatangFrom = c.SatangTo = 12344;
+             return c;
+         }(),
+         {5}},
+    };
+    const TVrkObj doc = Month();
+    const TaxDetails tax = MonthTax(doc);
+    for (const FilterCase& c : cases) {
+        EXPECT_EQ(EntryMatcher(c.criteria).Filter(doc, ekRcp, &tax), c.shown) << c.name;
+        std::vector<std::uint16_t> found;
+        for (std::uint16_t n = 1; n <= doc.CountRcp(); ++n)
+            if (EntryMatcher(c.criteria).Matches(*doc.Entry(ekRcp, n), tax.At(ekRcp, n)))
+                found.push_back(n);
+        EXPECT_EQ(found, c.shown) << c.name << ", one entry at a time";
+    }
+    // Without the details the names are not searched.
+    EXPECT_EQ(EntryMatcher(Text("สยาม")).Filter(doc, ekRcp), std::vector<std::uint16_t>{});
 }
 
 TEST(EntryFilter, MoreTextsJoinTheSearch)
