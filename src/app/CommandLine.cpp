@@ -313,10 +313,17 @@ int CheckDocuments(const QStringList& paths)
                 PrintError(*refusal);
                 return 1;
             }
-            const std::vector<Finding> findings = CheckBook(doc);
+            // The details beside the document are checked too; what of
+            // them cannot be read is said, and the rest is checked all the same.
+            const std::optional<TaxFileRead> tax = ReadTaxSideFile(Native(path), doc);
+            if (tax)
+                for (const std::string& problem : tax->Problems)
+                    PrintError(QString::fromStdString(problem));
+            const TaxDetails* details = tax ? &tax->Tax : nullptr;
+            const std::vector<Finding> findings = CheckBook(doc, details);
             const std::string name = path.toStdString();
             for (const Finding& f : findings)
-                std::printf("%s: %s\n", name.c_str(), FindingText(doc, f).c_str());
+                std::printf("%s: %s\n", name.c_str(), FindingText(doc, f, details).c_str());
             return findings.empty() ? 0 : 1;
         });
         exit = std::max(exit, code);

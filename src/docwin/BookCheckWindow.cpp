@@ -37,7 +37,8 @@ BookCheckWindow::BookCheckWindow(TfrmChild& child) : QDialog(&child), m_child(ch
 void BookCheckWindow::Check()
 {
     const TVrkObj& book = m_child.Doc().Book();
-    m_findings = CheckBook(book);
+    const TaxDetails& tax = m_child.Doc().Tax();
+    m_findings = CheckBook(book, &tax);
     setWindowTitle(QStringLiteral("ตรวจสอบสมุด - ") + m_child.Doc().Title());
     lstFindings->clear();
     if (m_findings.empty()) {
@@ -47,7 +48,7 @@ void BookCheckWindow::Check()
     QStringList lines;
     lines.reserve(static_cast<qsizetype>(m_findings.size()));
     for (const Finding& f : m_findings)
-        lines << QString::fromStdString(FindingText(book, f));
+        lines << QString::fromStdString(FindingText(book, f, &tax));
     lstFindings->addItems(lines);
     lstFindings->setCurrentRow(0);
 }
@@ -58,7 +59,8 @@ void BookCheckWindow::ShowFinding(int row)
         return;
     const Finding& f = m_findings[static_cast<std::size_t>(row)];
     // The book may have changed since the check: an entry gone is not shown.
-    if (f.Position > m_child.Doc().Book().Count(f.List))
+    // The shop's own number (position 0) has no entry to show.
+    if (f.Position == 0 || f.Position > m_child.Doc().Book().Count(f.List))
         return;
     m_child.ShowEntry(f.List, EntryPosition(f.Position));
 }

@@ -3,6 +3,7 @@
 
 #include "model/Book.h"
 #include "model/Records.h"
+#include "model/TaxFile.h"
 #include "model/Vat.h"
 
 #include <QFile>
@@ -94,6 +95,31 @@ TEST_F(CheckCommandLineTest, UnreadableFileIsToldAndTheOthersStillChecked)
     EXPECT_TRUE(run.Err.contains(QStringLiteral("notes.vx"))) << run.Err.toStdString();
     EXPECT_TRUE(run.Out.contains(QStringLiteral("รายรับ ลำดับที่ 6: เลขที่บิล IV-0005 ซ้ำกับลำดับที่ 5")))
         << run.Out.toStdString();
+}
+
+TEST_F(CheckCommandLineTest, ChecksTheTaxDetailsBesideEachDocument)
+{
+    TVrkObj doc = May();
+    const QString path = m_dir.filePath(QStringLiteral("may.vx"));
+    TaxDetails tax;
+    tax.Fit(doc);
+    tax.Shop = ShopProfile{};
+    tax.Shop->Tin = "0105550001232";
+    TaxDetail seller;
+    seller.Party.Name = "ร้านกระดาษไทย";
+    tax.Lists[ekPmt][0] = seller; // claims input credit without its number
+    ASSERT_TRUE(SaveWithTaxDetails(doc, path.toStdString(), tax, false));
+    // The same document with sound details, and one without a side file, stay clean.
+    tax.Lists[ekPmt][0]->Party.Tin = "0105550001232";
+    TVrkObj clean = May();
+    const QString cleanPath = m_dir.filePath(QStringLiteral("clean.vx"));
+    ASSERT_TRUE(SaveWithTaxDetails(clean, cleanPath.toStdString(), tax, false));
+
+    const Outcome run = Vrk({"--check", cleanPath, Save(May(), "plain.vx"), path});
+    EXPECT_EQ(run.Exit, 1) << run.Err.toStdString();
+    EXPECT_EQ(run.Err, QString());
+    EXPECT_EQ(run.Out, path + QStringLiteral(": รายจ่าย ลำดับที่ 1: ขอเครดิตภาษีซื้อแต่ไม่มีเลขประจำตัวผู้เสียภาษีของผู้ขาย "
+                                             "(ร้านกระดาษไทย)\n"));
 }
 
 TEST_F(CheckCommandLineTest, WrongCommandLinesExitTwoWithTheUsage)

@@ -202,5 +202,41 @@ TEST_F(FindFilterTest, CheckListsFindingsAndShowsTheEntryOfOne)
     window->close();
 }
 
+TEST_F(FindFilterTest, TaxDetailsAreFoundFilteredAndChecked)
+{
+    TfrmChild* child = Month();
+    TaxDetail timber;
+    timber.Party.Name = "ห้างหุ้นส่วน สยามไม้";
+    timber.Invoice = "TX-77";
+    child->Doc().SetTaxDetail(ekRcp, EntryPosition(2), timber);
+    TaxDetail seller;
+    seller.Party.Name = "การประปา";
+    child->Doc().SetTaxDetail(ekPmt, EntryPosition(1), seller);
+
+    EntryCriteria invoice;
+    invoice.Text = "tx-77";
+    child->SetFind(invoice, true);
+    Press(Qt::Key_F3);
+    EXPECT_EQ(child->ActiveKind(), ekRcp);
+    EXPECT_EQ(child->Current(ekRcp), EntryPosition(2));
+
+    child->filterBar->Open();
+    Type("สยาม");
+    EXPECT_EQ(Shown(child, ekRcp), (std::vector<int>{2}));
+    EXPECT_EQ(Shown(child, ekPmt), (std::vector<int>{}));
+    // A party renamed to match joins the filter.
+    seller.Party.Name = "สยามประปา";
+    child->Doc().SetTaxDetail(ekPmt, EntryPosition(1), seller);
+    EXPECT_EQ(Shown(child, ekPmt), (std::vector<int>{1}));
+
+    child->CommandAction("checkBookAction")->trigger();
+    auto* window = child->findChild<BookCheckWindow*>();
+    ASSERT_NE(window, nullptr);
+    const QList<QListWidgetItem*> found = window->lstFindings->findItems(
+        "รายจ่าย ลำดับที่ 1: ขอเครดิตภาษีซื้อแต่ไม่มีเลขประจำตัวผู้เสียภาษีของผู้ขาย (สยามประปา)", Qt::MatchExactly);
+    EXPECT_EQ(found.size(), 1);
+    window->close();
+}
+
 } // namespace
 } // namespace vrk
