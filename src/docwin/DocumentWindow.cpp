@@ -159,6 +159,11 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent)
         ShowFiltered(ekRcp);
         ShowFiltered(ekPmt);
     });
+    // The filter (connected first) has refiltered for a party's name changed.
+    connect(m_doc, &Document::taxChanged, this, [this](TEntryKind kind, int) {
+        if (Filter->IsOn())
+            ShowFiltered(kind);
+    });
 
     Totals->ShowList(ekRcp, dgdRcp);
     resize(624, 380);
