@@ -4,6 +4,7 @@
 #include "app/MainWindow.h"
 #include "docwin/DocumentWindow.h"
 #include "entry/EntryCommands.h"
+#include "entry/PartyCommands.h"
 #include "entry/TaxCommands.h"
 #include "help/HelpCommands.h"
 #include "platform/Guard.h"
@@ -33,6 +34,15 @@ void TfrmMain::Saveas1Click()
 void TfrmMain::ExportCsv1Click()
 {
     ExportDocumentCsv(ActiveChild(), this);
+}
+
+void TfrmMain::ExportPartiesClick()
+{
+    ExportPartiesCommand(this);
+}
+void TfrmMain::ImportPartiesClick()
+{
+    ImportPartiesCommand(this);
 }
 
 void TfrmMain::spbPrintClick()

@@ -168,6 +168,8 @@ void TfrmMain::BuildMenus()
     add(m_fileMenu, "Save1", "&บันทึกเข้าแฟ้ม", &TfrmMain::spbSaveClick);
     add(m_fileMenu, "Saveas1", "บันทึ&กแฟ้มเป็น ...", &TfrmMain::Saveas1Click);
     add(m_fileMenu, "ExportCsv1", "ส่งออกเป็น &CSV…", &TfrmMain::ExportCsv1Click);
+    add(m_fileMenu, "ExportParties1", "ส่งออกรายชื่อ&คู่ค้า…", &TfrmMain::ExportPartiesClick);
+    add(m_fileMenu, "ImportParties1", "&นำเข้ารายชื่อคู่ค้า…", &TfrmMain::ImportPartiesClick);
     m_fileMenu->addSeparator();
     add(m_fileMenu, "Print1", "&พิมพ์ ...", &TfrmMain::spbPrintClick);
     // Every tool-bar command has a menu item, so the keyboard reaches it too.

@@ -93,6 +93,8 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     void TaxDetailsClick();
     void ShopClick();
     void OrphanDetailsClick();
+    void ExportPartiesClick();
+    void ImportPartiesClick();
     void Content1Click();
     void About1Click();
 

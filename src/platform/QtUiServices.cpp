@@ -197,6 +197,16 @@ std::optional<QString> QtUiServices::SaveCsvFileName(QWidget* parent, const QStr
     return RunDocumentDialog(dialog);
 }
 
+std::optional<QString> QtUiServices::OpenCsvFileName(QWidget* parent)
+{
+    QFileDialog dialog(parent, kCsvOpenDialogTitle);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setNameFilter(QStringLiteral("*.csv (*.csv)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    return RunDocumentDialog(dialog);
+}
+
 std::optional<ReportFont> QtUiServices::ChooseFont(QWidget* parent, const ReportFont& current)
 {
     TFontColorDialog dialog(current, parent);

@@ -17,6 +17,7 @@ class QtUiServices final : public IUiServices {
     std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) override;
     std::optional<QString> SavePdfFileName(QWidget* parent, const QString& initialName) override;
     std::optional<QString> SaveCsvFileName(QWidget* parent, const QString& initialName) override;
+    std::optional<QString> OpenCsvFileName(QWidget* parent) override;
     std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) override;
     bool PrintSetup(QWidget* parent, QPrinter& printer) override;
 };
@@ -25,5 +26,6 @@ inline const QString kOpenDialogTitle = QStringLiteral("เปิดแฟ้ม
 inline const QString kSaveDialogTitle = QStringLiteral("บันทึกลงดิสก์");
 inline const QString kPdfDialogTitle = QStringLiteral("พิมพ์ลงแฟ้ม PDF");
 inline const QString kCsvDialogTitle = QStringLiteral("ส่งออกเป็น CSV");
+inline const QString kCsvOpenDialogTitle = QStringLiteral("เปิดแฟ้ม CSV");
 
 } // namespace vrk

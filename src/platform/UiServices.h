@@ -47,6 +47,8 @@ class IUiServices {
     virtual std::optional<QString> SavePdfFileName(QWidget* parent, const QString& initialName) = 0;
     // The save dialog for exporting entries into a CSV file ("*.csv").
     virtual std::optional<QString> SaveCsvFileName(QWidget* parent, const QString& initialName) = 0;
+    // The open dialog for reading a CSV file ("*.csv"). Empty when the user cancels.
+    virtual std::optional<QString> OpenCsvFileName(QWidget* parent) = 0;
     // The font dialog with colour. Empty when the user cancels.
     virtual std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) = 0;
     // The printer setup dialog on the given printer. False when cancelled.

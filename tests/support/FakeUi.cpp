@@ -46,6 +46,10 @@ void FakeUi::QueueCsvName(std::optional<QString> name)
 {
     m_csvNames.push_back(std::move(name));
 }
+void FakeUi::QueueCsvOpenName(std::optional<QString> name)
+{
+    m_csvOpenNames.push_back(std::move(name));
+}
 void FakeUi::QueueFont(std::optional<ReportFont> font)
 {
     m_fonts.push_back(std::move(font));
@@ -58,7 +62,7 @@ void FakeUi::QueuePrintSetup(bool accepted)
 bool FakeUi::AllAnswersUsed() const
 {
     return m_answers.empty() && m_openNames.empty() && m_saveNames.empty() && m_pdfNames.empty() &&
-           m_csvNames.empty() && m_fonts.empty() && m_printSetups.empty();
+           m_csvNames.empty() && m_csvOpenNames.empty() && m_fonts.empty() && m_printSetups.empty();
 }
 
 const FakeUi::Call& FakeUi::Last() const
@@ -137,6 +141,12 @@ std::optional<QString> FakeUi::SaveCsvFileName(QWidget*, const QString& initialN
 {
     m_calls.push_back({CallKind::CsvDialog, {}, initialName, MsgIcon::None, MsgButtons::Ok, {}});
     return Take(m_csvNames, std::optional<QString>());
+}
+
+std::optional<QString> FakeUi::OpenCsvFileName(QWidget*)
+{
+    m_calls.push_back({CallKind::CsvOpenDialog, {}, {}, MsgIcon::None, MsgButtons::Ok, {}});
+    return Take(m_csvOpenNames, std::optional<QString>());
 }
 
 std::optional<ReportFont> FakeUi::ChooseFont(QWidget*, const ReportFont& current)

@@ -14,7 +14,7 @@ namespace vrk {
 //
 // Answers when a queue is empty: MessageBox answers Ok to an OK box and
 // Cancel to a Yes/No/Cancel box (the answer that changes nothing); the open,
-// save, PDF and font dialogs are cancelled; printer setup is cancelled (false).
+// save, PDF, CSV and font dialogs are cancelled; printer setup is cancelled (false).
 class FakeUi final : public IUiServices {
   public:
     enum class CallKind {
@@ -26,6 +26,7 @@ class FakeUi final : public IUiServices {
         SaveDialog,
         PdfDialog,
         CsvDialog,
+        CsvOpenDialog,
         FontDialog,
         PrintSetup
     };
@@ -50,6 +51,7 @@ class FakeUi final : public IUiServices {
     void QueueSaveName(std::optional<QString> name);
     void QueuePdfName(std::optional<QString> name);
     void QueueCsvName(std::optional<QString> name);
+    void QueueCsvOpenName(std::optional<QString> name);
     void QueueFont(std::optional<ReportFont> font);
     void QueuePrintSetup(bool accepted);
     // True when every queued answer has been used.
@@ -77,6 +79,7 @@ class FakeUi final : public IUiServices {
     std::optional<QString> SaveFileName(QWidget* parent, const QString& initialName) override;
     std::optional<QString> SavePdfFileName(QWidget* parent, const QString& initialName) override;
     std::optional<QString> SaveCsvFileName(QWidget* parent, const QString& initialName) override;
+    std::optional<QString> OpenCsvFileName(QWidget* parent) override;
     std::optional<ReportFont> ChooseFont(QWidget* parent, const ReportFont& current) override;
     bool PrintSetup(QWidget* parent, QPrinter& printer) override;
 
@@ -89,6 +92,7 @@ class FakeUi final : public IUiServices {
     std::deque<std::optional<QString>> m_saveNames;
     std::deque<std::optional<QString>> m_pdfNames;
     std::deque<std::optional<QString>> m_csvNames;
+    std::deque<std::optional<QString>> m_csvOpenNames;
     std::deque<std::optional<ReportFont>> m_fonts;
     std::deque<bool> m_printSetups;
 };
