@@ -76,6 +76,7 @@ class OpenAnswer final : public IUiServices {
     std::optional<QString> SaveFileName(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QString> SavePdfFileName(QWidget*, const QString&) override { return std::nullopt; }
     std::optional<QString> SaveCsvFileName(QWidget*, const QString&) override { return std::nullopt; }
+    std::optional<QString> OpenCsvFileName(QWidget*) override { return std::nullopt; }
     std::optional<ReportFont> ChooseFont(QWidget*, const ReportFont&) override { return std::nullopt; }
     bool PrintSetup(QWidget*, QPrinter&) override { return false; }
 
