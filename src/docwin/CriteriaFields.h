@@ -7,6 +7,7 @@
 #include <optional>
 
 class QComboBox;
+class QGridLayout;
 class QLineEdit;
 
 namespace vrk {
@@ -35,6 +36,18 @@ class CriteriaFields final : public QWidget {
 
   signals:
     void edited();
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    bool OneRowFits(int width) const;
+    void Arrange(bool oneRow);
+
+    QGridLayout* m_grid = nullptr;
+    QWidget* m_textPart = nullptr;
+    QWidget* m_rangePart = nullptr;
+    bool m_oneRow = true;
 };
 
 // Reads "5/3/2567" or "5-3-2567" (day, month, year as entered).
