@@ -120,6 +120,9 @@ struct Pp30 {
 // month the sources do not hold gives zeros but for the excess carried in.
 Pp30 BuildPp30(const std::vector<TaxSource>& sources, TaxMonth month,
                const std::optional<Pp30Filing>& filing);
+// The same for each of several months (as BuildPp30 of each, the entries read once).
+std::vector<Pp30> BuildPp30Months(const std::vector<TaxSource>& sources, const std::vector<TaxMonth>& months,
+                                  const std::optional<Pp30Filing>& filing);
 
 // CSV, UTF-8 with a byte-order mark, lines ending in CR LF, amounts with two
 // decimals. Reports: one row per entry, then a row "รวมทั้งสิ้น" per report.

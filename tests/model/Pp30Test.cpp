@@ -60,6 +60,13 @@ TEST(Pp30Test, FieldsOfTwoMonthsChainedOverTheYearEnd)
     EXPECT_EQ(january.Field,
               InSatang({140'00, 0, 0, 140'00, 9'80, 100'00, 7'00, 2'80, 0, 44'00, 0, 41'20, 0, 0, 0, 41'20}));
 
+    // The months at once give the same.
+    const std::vector<Pp30> both = BuildPp30Months(docs.Sources(), {{2568, 12}, {2569, 1}}, std::nullopt);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].Field, december.Field);
+    EXPECT_EQ(both[1].Field, january.Field);
+    EXPECT_EQ(both[1].Words, january.Words);
+
     // Without December the shop's figure for January is carried in.
     TaxDetails shopOnly;
     shopOnly.Shop = docs.A.Tax.Shop;
