@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -226,13 +227,14 @@ void AddPair(std::uint64_t* sums, Int2 values)
 }
 
 // The VAT contained in an amount at one rate, in doubles: in satang it is
-// amount × numerator ÷ denominator, the fraction rateRaw ÷ (100 × (1,000,000 +
-// rateRaw)) in lowest terms. With |amount| × numerator below 2^50 the product
-// in doubles is within 1 ÷ 4 denominator of the quotient, and a quotient that
-// is no half lies at least 1 ÷ 2 denominator from one, so rounding the double
-// to the nearest whole number is right but for a quotient on a half, which
-// the exact test 2 × amount × numerator = (2 × whole + 1) × denominator finds.
-// Other rates, or amounts beyond RawLimit, go the exact way.
+// amountRaw × numerator ÷ denominator, the fraction rateRaw ÷ (100 × (1,000,000
+// + rateRaw)) in lowest terms. With |amountRaw| × numerator below 2^50 the
+// product in doubles lies within 1 ÷ 4 denominator of the quotient, and a
+// quotient that is no half lies at least 1 ÷ 2 denominator from one. So the
+// double rounded to the nearest whole number is right when it lies more than
+// 1 ÷ denominator inside the half-way points; the rare one nearer (every
+// quotient on a half among them) goes the exact way. Other rates, or amounts
+// beyond RawLimit, go the exact way too.
 class FastContained {
   public:
     // False when this rate has no fast way.
@@ -247,25 +249,25 @@ class FastContained {
             return false;
         const std::int64_t whole = kRawPerSatang * (kMillion + rateRaw);
         const std::int64_t common = std::gcd(rateRaw, whole);
-        m_numerator = rateRaw / common;
-        m_denominator = whole / common;
-        // The test's products stay below 2^62.
-        if (m_denominator >= kFastLimit)
+        const std::int64_t numerator = rateRaw / common;
+        const std::int64_t denominator = whole / common;
+        if (denominator >= kFastLimit)
             return false;
-        m_rawLimit = kFastLimit / m_numerator;
-        m_inverse = 1.0 / static_cast<double>(m_denominator);
+        m_rawLimit = kFastLimit / numerator;
+        m_fraction = static_cast<double>(numerator) / static_cast<double>(denominator);
+        m_inside = 0.5 - 1.0 / static_cast<double>(denominator);
         return m_rawLimit != 0;
     }
 
-    // The contained VAT of amountRaw (|amountRaw| < RawLimit) in satang, half
-    // a satang or more away from zero.
-    std::int64_t Satang(std::int64_t amountRaw) const
+    // The contained VAT of amountRaw (|amountRaw| < RawLimit; amount the same
+    // as a double) in satang, half a satang or more away from zero.
+    std::int64_t Satang(std::int64_t amountRaw, double amount) const
     {
-        const std::int64_t sign = amountRaw >> 63; // 0 or -1
-        const std::int64_t product = ((amountRaw ^ sign) - sign) * m_numerator;
-        std::int64_t whole = WholeOf(Double2{static_cast<double>(product) * m_inverse + kRounder, 0})[0];
-        whole += static_cast<std::int64_t>(2 * product == (2 * whole + 1) * m_denominator);
-        return (whole ^ sign) - sign;
+        const double exact = amount * m_fraction;
+        const double rounded = exact + kRounder;
+        if (std::fabs(exact - (rounded - kRounder)) >= m_inside) [[unlikely]]
+            return ContainedTaxSatang(amountRaw, m_rate);
+        return std::bit_cast<std::int64_t>(rounded) - kRounderBits;
     }
 
     std::int64_t RawLimit() const { return m_rawLimit; }
@@ -273,9 +275,8 @@ class FastContained {
   private:
     std::int64_t m_rate = 0;
     std::int64_t m_rawLimit = 0;
-    std::int64_t m_numerator = 0;
-    std::int64_t m_denominator = 1;
-    double m_inverse = 0;
+    double m_fraction = 0;
+    double m_inside = 0;
 };
 
 // Each Add* takes the entries from p on while they are of its kind and in its
@@ -312,7 +313,8 @@ const TEntryRec* AddIncluded(const TEntryRec* p, const TEntryRec* end, int side,
         if (sums == nullptr)
             break;
         const std::int64_t satang = WholeOf(RoundedSatang(Int2{amountRaw, 0}))[0];
-        const std::int64_t contained = rate.Satang(amountRaw);
+        const double amount = std::bit_cast<double>(amountRaw + kRounderBits) - kRounder;
+        const std::int64_t contained = rate.Satang(amountRaw, amount);
         sums->Base += AsSum(satang - contained);
         AddPair(&sums->Vat, Int2{contained, contained});
     }
