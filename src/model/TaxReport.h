@@ -51,7 +51,8 @@ struct EntryTaxFigures {
 };
 EntryTaxFigures EntryTaxFiguresOf(const TEntryRec& entry, TEntryKind list, const TaxDetail* detail);
 
-// The kind of sale of a receipt: its detail's, else taxable when its rate is above 0, else exempt.
+// The kind of sale of a receipt: its detail's, else taxable when its rate is above 0, else
+// zero-rated (as the side file and the details dialog default it).
 SaleKind SaleKindOf(const TEntryRec& entry, const TaxDetail* detail);
 // The claim month of a payment: its detail's, else the entry's own month.
 TaxMonth ClaimMonthOf(const TEntryRec& entry, const TaxDetail* detail);

@@ -1,0 +1,159 @@
+// The VAT return worksheet: its sixteen fields, the excess carried from month
+// to month, the surcharge for filing late, the amount in words and its CSV.
+#include "model/TaxReport.h"
+
+#include "TaxFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace vrk {
+namespace {
+
+using namespace testing_model;
+
+using Fields = std::array<Currency, 17>;
+
+// Fields 1 to 16 in satang (field 0 unused).
+Fields InSatang(std::array<std::int64_t, 16> satang)
+{
+    Fields fields{};
+    for (std::size_t i = 0; i < satang.size(); ++i)
+        fields[i + 1] = S(satang[i]);
+    return fields;
+}
+
+// December 2568 and January 2569 of one shop, in two documents; the shop
+// carried 100.00 into December, and a January figure that the chain overrides.
+struct YearEnd {
+    TaxDocument A, B;
+    YearEnd()
+    {
+        ShopProfile shop = Shop("ร้านตัวอย่าง", "0105551234567");
+        shop.CarriedExcess = {{"12/2568", "100.00"}, {"01/2569", "999.00"}};
+        A.Tax.Shop = shop;
+        A.Add(ekRcp, TaxEntry(5, 12, 2568, S(1000'00), 7, false));
+        A.Add(ekRcp, TaxEntry(3, 12, 2568, S(500'00), 0, false));                        // zero-rated
+        A.Add(ekRcp, TaxEntry(3, 12, 2568, S(300'00), 7, true), Sale(SaleKind::Exempt)); // exempt
+        A.Add(ekPmt, TaxEntry(20, 12, 2568, S(200'00), 7, false));
+        A.Add(ekPmt, TaxEntry(28, 12, 2568, S(100'00), 7, false), Claim("01/2569"));
+        A.Add(ekPmt, TaxEntry(15, 12, 2568, S(50'00), 7, false), Claim("", false));
+        B.Add(ekRcp, TaxEntry(10, 1, 2569, S(107'00), 7, true));
+        B.Add(ekRcp, TaxEntry(11, 1, 2569, S(40'00), 7, false));
+    }
+    std::vector<TaxSource> Sources() const { return {{&A.Book, &A.Tax}, {&B.Book, &B.Tax}}; }
+};
+
+TEST(Pp30Test, FieldsOfTwoMonthsChainedOverTheYearEnd)
+{
+    const YearEnd docs;
+    // December: output 70.00 against input 14.00 leaves 56.00, less the 100.00 carried in.
+    const Pp30 december = BuildPp30(docs.Sources(), {2568, 12}, std::nullopt);
+    EXPECT_EQ(december.Month, (TaxMonth{2568, 12}));
+    EXPECT_EQ(december.Field, InSatang({1800'00, 500'00, 300'00, 1000'00, 70'00, 200'00, 14'00, 56'00, 0,
+                                        100'00, 0, 44'00, 0, 0, 0, 44'00}));
+    EXPECT_EQ(december.Words, "สี่สิบสี่บาทถ้วน");
+    EXPECT_FALSE(december.Due);
+
+    // January takes December's 44.00 (not the shop's 999.00): 9.80 output, 7.00 input.
+    const Pp30 january = BuildPp30(docs.Sources(), {2569, 1}, std::nullopt);
+    EXPECT_EQ(january.Field,
+              InSatang({140'00, 0, 0, 140'00, 9'80, 100'00, 7'00, 2'80, 0, 44'00, 0, 41'20, 0, 0, 0, 41'20}));
+
+    // Without December the shop's figure for January is carried in.
+    TaxDetails shopOnly;
+    shopOnly.Shop = docs.A.Tax.Shop;
+    const Pp30 alone = BuildPp30({{&docs.B.Book, &shopOnly}}, {2569, 1}, std::nullopt);
+    EXPECT_EQ(alone.Field[10], S(999'00));
+    EXPECT_EQ(alone.Field[12], S(999'00 - 9'80));
+}
+
+TEST(Pp30Test, TaxToPayAndWords)
+{
+    TaxDocument doc;
+    doc.Add(ekRcp, TaxEntry(1, 3, 2569, S(1000'00), 7, false));
+    doc.Add(ekPmt, TaxEntry(2, 3, 2569, S(100'00), 7, false));
+    const Pp30 march = BuildPp30({{&doc.Book, &doc.Tax}}, {2569, 3}, std::nullopt);
+    EXPECT_EQ(march.Field,
+              InSatang({1000'00, 0, 0, 1000'00, 70'00, 100'00, 7'00, 63'00, 0, 0, 63'00, 0, 0, 0, 63'00, 0}));
+    EXPECT_EQ(march.Words, "หกสิบสามบาทถ้วน");
+
+    const Pp30 nothing = BuildPp30({{&doc.Book, &doc.Tax}}, {2569, 4}, std::nullopt);
+    EXPECT_EQ(nothing.Field, Fields{});
+    EXPECT_EQ(nothing.Words, "ศูนย์บาทถ้วน");
+}
+
+struct SurchargeCase {
+    const char* name;
+    std::int64_t taxSatang; // field 11
+    TaxDate filed;
+    bool online;
+    std::int64_t surchargeSatang; // field 13
+};
+
+class Pp30SurchargeTest : public testing::TestWithParam<SurchargeCase> {};
+
+// January 2569, due on 15 February (23 February online).
+TEST_P(Pp30SurchargeTest, OneAndAHalfPercentAMonthOrPart)
+{
+    const SurchargeCase& c = GetParam();
+    TaxDocument doc;
+    doc.Add(ekRcp, TaxEntry(10, 1, 2569, S(c.taxSatang), 100, false)); // VAT equal to the amount
+    const Pp30 pp30 = BuildPp30({{&doc.Book, &doc.Tax}}, {2569, 1}, Pp30Filing{c.filed, c.online, {}});
+    ASSERT_EQ(pp30.Field[11], S(c.taxSatang));
+    EXPECT_EQ(pp30.Due, (TaxDate{2569, 2, static_cast<std::uint8_t>(c.online ? 23 : 15)}));
+    EXPECT_EQ(pp30.Field[13], S(c.surchargeSatang));
+    EXPECT_EQ(pp30.Field[15], S(c.taxSatang + c.surchargeSatang));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DaysLate, Pp30SurchargeTest,
+    testing::Values(SurchargeCase{"early", 70'00, {2569, 2, 1}, false, 0},
+                    SurchargeCase{"onTheDueDay", 70'00, {2569, 2, 15}, false, 0},
+                    SurchargeCase{"oneDayLate", 70'00, {2569, 2, 16}, false, 1'05},
+                    SurchargeCase{"exactlyOneMonthLate", 70'00, {2569, 3, 15}, false, 1'05},
+                    SurchargeCase{"oneMonthAndADay", 70'00, {2569, 3, 16}, false, 2'10},
+                    SurchargeCase{"intoTheNextYear", 70'00, {2570, 1, 1}, false, 11'55},
+                    SurchargeCase{"atMostTheTax", 70'00, {2575, 2, 16}, false, 70'00},
+                    SurchargeCase{"halfASatangGoesUp", 7'00, {2569, 2, 16}, false, 11}, // 0.105
+                    SurchargeCase{"onlineOnItsDueDay", 70'00, {2569, 2, 23}, true, 0},
+                    SurchargeCase{"onlineOneDayLate", 70'00, {2569, 2, 24}, true, 1'05},
+                    SurchargeCase{"nothingToPay", 0, {2569, 5, 1}, false, 0}),
+    [](const testing::TestParamInfo<SurchargeCase>& info) { return std::string(info.param.name); });
+
+TEST(Pp30Test, PenaltyAddsToTheTaxOrTakesFromTheExcess)
+{
+    TaxDocument doc;
+    doc.Add(ekRcp, TaxEntry(10, 1, 2569, S(1000'00), 7, false));
+    const std::vector<TaxSource> sources = {{&doc.Book, &doc.Tax}};
+    const Pp30 late = BuildPp30(sources, {2569, 1}, Pp30Filing{{2569, 2, 16}, false, S(200'00)});
+    EXPECT_EQ(late.Field[14], S(200'00));
+    EXPECT_EQ(late.Field[15], S(271'05));
+    EXPECT_EQ(late.Field[16], S(0));
+    EXPECT_EQ(late.Words, "สองร้อยเจ็ดสิบเอ็ดบาทห้าสตางค์");
+
+    TaxDocument excess;
+    excess.Add(ekPmt, TaxEntry(10, 1, 2569, S(1000'00), 7, false));
+    const Pp30 withExcess =
+        BuildPp30({{&excess.Book, &excess.Tax}}, {2569, 1}, Pp30Filing{{2569, 3, 1}, false, S(20'00)});
+    EXPECT_EQ(withExcess.Field[12], S(70'00));
+    EXPECT_EQ(withExcess.Field[13], S(0));
+    EXPECT_EQ(withExcess.Field[15], S(20'00));
+    EXPECT_EQ(withExcess.Field[16], S(50'00));
+    EXPECT_EQ(withExcess.Words, "ยี่สิบบาทถ้วน");
+}
+
+TEST(Pp30CsvTest, OneRowPerMonth)
+{
+    const YearEnd docs;
+    const std::vector<Pp30> months = {BuildPp30(docs.Sources(), {2568, 12}, std::nullopt),
+                                      BuildPp30(docs.Sources(), {2569, 1}, std::nullopt)};
+    EXPECT_EQ(Pp30Csv(months), "\xEF\xBB\xBF"
+                               "เดือนภาษี,1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,จำนวนเงินตัวอักษร\r\n"
+                               "12/2568,1800.00,500.00,300.00,1000.00,70.00,200.00,14.00,56.00,0.00,100.00,"
+                               "0.00,44.00,0.00,0.00,0.00,44.00,สี่สิบสี่บาทถ้วน\r\n"
+                               "01/2569,140.00,0.00,0.00,140.00,9.80,100.00,7.00,2.80,0.00,44.00,"
+                               "0.00,41.20,0.00,0.00,0.00,41.20,สี่สิบเอ็ดบาทยี่สิบสตางค์\r\n");
+}
+
+} // namespace
+} // namespace vrk
