@@ -1,0 +1,85 @@
+// The three tax papers of the largest document's month to PDF files, beside
+// BM_ReportToPdfMax (the daily report of the same document): the papers
+// should take at most twice its time.
+#include "MaxDocument.h"
+
+#include "app/MainWindow.h"
+#include "model/TaxReport.h"
+#include "print/Pp30Paper.h"
+#include "print/ReportJob.h"
+#include "print/TaxReportPaper.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFileInfo>
+#include <QPrinter>
+
+#include <cstdio>
+
+namespace vrk::bench {
+namespace {
+
+// The largest document with a shop and a buyer on every receipt, all of
+// its entries in one month (03/2543).
+struct MaxTaxDocument {
+    MaxTaxDocument() : Book(MakeMaxDocument())
+    {
+        ShopProfile shop;
+        shop.Name = "ร้านสมใจพาณิชย์";
+        shop.Tin = "0105551234567";
+        shop.Establishment = "ร้านสมใจพาณิชย์ สาขาท่าพระ";
+        Tax.Shop = shop;
+        Tax.Fit(Book);
+        static const char* const kBuyers[] = {"บริษัท กรุงไทยค้าส่ง จำกัด", "ห้างหุ้นส่วนจำกัด ศรีสมบูรณ์",
+                                              "บริษัท ผู้ผลิตเครื่องเขียนไทย จำกัด (มหาชน)", "นายสมชาย ใจดี"};
+        for (std::size_t i = 0; i < Tax.Lists[ekRcp].size(); ++i) {
+            TaxDetail detail;
+            detail.Party.Name = kBuyers[i % 4];
+            detail.Party.Tin = "0105551234567";
+            detail.Party.Branch = i % 3 == 0 ? "00000" : "00012";
+            detail.Invoice = "IV" + std::to_string(i + 1);
+            Tax.Lists[ekRcp][i] = detail;
+        }
+    }
+    TVrkObj Book;
+    TaxDetails Tax;
+};
+
+void BM_TaxPapersToPdfMax(benchmark::State& state)
+{
+    const MaxTaxDocument doc;
+    const std::vector<TaxSource> sources{TaxSource{&doc.Book, &doc.Tax}};
+    const TaxMonth month{2543, 3};
+    const std::string path = TempPath("tax.pdf");
+    const ReportFont font = frmMain->CurrentReportFont();
+    int pages = 0;
+    double bytes = 0;
+    for (auto _ : state) {
+        pages = 0;
+        bytes = 0;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(path));
+        for (TaxReportKind kind : {TaxReportKind::Sales, TaxReportKind::Purchases}) {
+            const TaxReportPaper paper = PrepareTaxReport(printer, {BuildTaxReport(sources, kind, month)},
+                                                          ShopOf(sources).Shop, font, ScreenPpi());
+            if (!PrintPagedReport(printer, paper))
+                state.SkipWithError("the report did not print");
+            pages += paper.PageCount();
+            bytes += static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
+        }
+        const Pp30Paper worksheet = PreparePp30(printer, {BuildPp30(sources, month, std::nullopt)},
+                                                ShopOf(sources).Shop, std::nullopt, font, ScreenPpi());
+        if (!PrintPagedReport(printer, worksheet))
+            state.SkipWithError("the worksheet did not print");
+        pages += worksheet.PageCount();
+        bytes += static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
+    }
+    state.counters["pages"] = pages;
+    state.counters["MB"] = bytes / 1e6;
+    std::remove(path.c_str());
+}
+BENCHMARK(BM_TaxPapersToPdfMax)->Unit(benchmark::kSecond)->Iterations(2);
+
+} // namespace
+} // namespace vrk::bench
