@@ -53,14 +53,15 @@ void DrawPp30Page(ReportCanvas& canvas, const TaxPageMedium& m, const std::optio
     canvas.DrawText(line(1), kCentre, QStringLiteral("แบบ ภ.พ.30  แบบแสดงรายการภาษีมูลค่าเพิ่ม (ใบคำนวณ)"));
     canvas.DrawText(line(2), kCentre, TaxMonthHeading(form.Month));
     canvas.DrawText(line(3), kLeft, QStringLiteral("ชื่อผู้ประกอบการ  ") + Q(s.Name));
-    canvas.DrawText(line(4), kLeft, QStringLiteral("เลขประจำตัวผู้เสียภาษีอากร  ") + Q(s.Tin));
-    canvas.DrawText(line(4), kRight, Q(EstablishmentText(s.Branch)));
+    canvas.DrawText(TaxLineLeft(m, 4), kLeft, QStringLiteral("เลขประจำตัวผู้เสียภาษีอากร  ") + Q(s.Tin));
+    canvas.DrawText(TaxLineRight(m, 4), kRight, Q(EstablishmentText(s.Branch)));
     canvas.DrawText(line(5), kLeft, QStringLiteral("ชื่อสถานประกอบการ  ") + Q(s.Establishment));
     if (filing && form.Due) {
-        canvas.DrawText(line(6), kLeft,
+        canvas.DrawText(TaxLineLeft(m, 6), kLeft,
                         QStringLiteral("ยื่นแบบวันที่  ") + TaxDateText(filing->Filed) +
                             (filing->Online ? QStringLiteral("  (ยื่นทางอินเทอร์เน็ต)") : QString()));
-        canvas.DrawText(line(6), kRight, QStringLiteral("กำหนดยื่นภายในวันที่  ") + TaxDateText(*form.Due));
+        canvas.DrawText(TaxLineRight(m, 6), kRight,
+                        QStringLiteral("กำหนดยื่นภายในวันที่  ") + TaxDateText(*form.Due));
     }
 
     // Number, label and amount: the amount column holds the widest sum.

@@ -28,6 +28,20 @@ QRect TaxLineRect(const TaxPageMedium& m, int line)
     return QRect(m.Ox, m.Oy + line * m.LineHeight + m.Nudge, m.Width, m.LineHeight);
 }
 
+QRect TaxLineLeft(const TaxPageMedium& m, int line)
+{
+    QRect r = TaxLineRect(m, line);
+    r.setWidth(m.Width * 3 / 5);
+    return r;
+}
+
+QRect TaxLineRight(const TaxPageMedium& m, int line)
+{
+    QRect r = TaxLineRect(m, line);
+    r.setLeft(r.left() + m.Width * 3 / 5);
+    return r;
+}
+
 void DrawTaxAmount(ReportCanvas& canvas, const TaxPageMedium& m, const QRect& r, Currency value)
 {
     const bool red = m.ColourNegatives && value < Currency();

@@ -29,6 +29,10 @@ QString TaxMonthHeading(TaxMonth month);
 
 // A line of text across the whole width of line `line`.
 QRect TaxLineRect(const TaxPageMedium& medium, int line);
+// Its left part and the right part beside it, for a text at each end that
+// must not run into the other.
+QRect TaxLineLeft(const TaxPageMedium& medium, int line);
+QRect TaxLineRight(const TaxPageMedium& medium, int line);
 // An amount right-aligned in r; red when negative and the medium colours negatives.
 void DrawTaxAmount(ReportCanvas& canvas, const TaxPageMedium& medium, const QRect& r, Currency value);
 

@@ -40,8 +40,9 @@ class ReportWriter {
     {
         Text(line, 0, 1, kCentre, QString::number(row.Sequence));
         Text(line, 1, 2, kCentre, TaxDateText(row.Date));
-        Text(line, 2, 3, kLeft, QLatin1Char(' ') + Q(row.Invoice));
-        Text(line, 3, 4, kLeft, QLatin1Char(' ') + Q(row.Party));
+        // A space at each end keeps a condensed text off the rules.
+        Text(line, 2, 3, kLeft, QLatin1Char(' ') + Q(row.Invoice) + QLatin1Char(' '));
+        Text(line, 3, 4, kLeft, QLatin1Char(' ') + Q(row.Party) + QLatin1Char(' '));
         Text(line, 4, 5, kCentre, Q(row.Tin));
         Text(line, 5, 6, kCentre, Q(row.Establishment));
         Money(line, 6, row.Value);
@@ -129,10 +130,10 @@ void DrawTaxReportPage(ReportCanvas& canvas, const TaxPageMedium& m, const std::
                     QStringLiteral("หน้า ") + QString::number(page) + QStringLiteral(" / ") +
                         QString::number(pageCount));
     canvas.DrawText(TaxLineRect(m, 2), kCentre, TaxMonthHeading(report.Month));
-    canvas.DrawText(TaxLineRect(m, 3), kLeft, QStringLiteral("ชื่อผู้ประกอบการ  ") + Q(s.Name));
-    canvas.DrawText(TaxLineRect(m, 3), kRight, QStringLiteral("เลขประจำตัวผู้เสียภาษีอากร  ") + Q(s.Tin));
-    canvas.DrawText(TaxLineRect(m, 4), kLeft, QStringLiteral("ชื่อสถานประกอบการ  ") + Q(s.Establishment));
-    canvas.DrawText(TaxLineRect(m, 4), kRight, Q(EstablishmentText(s.Branch)));
+    canvas.DrawText(TaxLineLeft(m, 3), kLeft, QStringLiteral("ชื่อผู้ประกอบการ  ") + Q(s.Name));
+    canvas.DrawText(TaxLineRight(m, 3), kRight, QStringLiteral("เลขประจำตัวผู้เสียภาษีอากร  ") + Q(s.Tin));
+    canvas.DrawText(TaxLineLeft(m, 4), kLeft, QStringLiteral("ชื่อสถานประกอบการ  ") + Q(s.Establishment));
+    canvas.DrawText(TaxLineRight(m, 4), kRight, Q(EstablishmentText(s.Branch)));
 
     const QString party = report.Kind == TaxReportKind::Sales ? QStringLiteral("ชื่อผู้ซื้อสินค้า/ผู้รับบริการ")
                                                               : QStringLiteral("ชื่อผู้ขายสินค้า/ผู้ให้บริการ");
