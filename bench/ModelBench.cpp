@@ -144,6 +144,26 @@ void BM_VatSummaryMax(benchmark::State& state)
 }
 BENCHMARK(BM_VatSummaryMax)->Unit(benchmark::kMicrosecond);
 
+// The same document with every entry's VAT inside its amount at 7 %, the
+// contained VAT worked out from each exact amount: at most 4 × BM_CalcTotalsMax
+// (about 3.5 × as measured; the VAT apart from the amount is the cheaper sum).
+void BM_VatSummaryIncludedMax(benchmark::State& state)
+{
+    TVrkObj doc = MakeMaxDocument();
+    for (TEntryKind kind : {ekRcp, ekPmt})
+        for (int n = 1; n <= doc.Count(kind); ++n) {
+            TEntryRec entry = *doc.Entry(kind, n);
+            entry.Rate = Currency::FromUnits(7);
+            entry.Vat = Currency();
+            entry.Total = entry.Amount;
+            entry.VatIncluded = 1;
+            doc.Replace(kind, static_cast<std::uint16_t>(n), entry);
+        }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SummariseVat(doc));
+}
+BENCHMARK(BM_VatSummaryIncludedMax)->Unit(benchmark::kMicrosecond);
+
 void BM_SumRaw(benchmark::State& state)
 {
     std::vector<std::int64_t> values(393210);

@@ -226,8 +226,14 @@ int PrintPdf(const PrintPdfRequest& request)
 int VatSummaryPdf(const PrintPdfRequest& request)
 {
     return WritePdf(
-        request, [](QPrinter& printer, const TVrkObj& doc, const ReportFont& font, int screenPpi) {
-            const VatSummary summary = SummariseVat(doc);
+        request, [&request](QPrinter& printer, const TVrkObj& doc, const ReportFont& font, int screenPpi) {
+            // The details beside the document, when it has them: what of them
+            // cannot be used is said, and the summary takes the rest.
+            const std::optional<TaxFileRead> tax = ReadTaxSideFile(Native(request.In), doc);
+            if (tax)
+                for (const std::string& problem : tax->Problems)
+                    PrintError(QString::fromStdString(problem));
+            const VatSummary summary = SummariseVat(doc, tax ? &tax->Tax : nullptr);
             const VatSummaryReport report = PrepareVatSummary(printer, doc, summary, font, screenPpi);
             if (report.RowsPerPage() < 1)
                 return Printed::FontTooLarge;
@@ -259,7 +265,11 @@ int VatSummaryCsv(const PrintPdfRequest& request)
         PrintError(*refusal);
         return 1;
     }
-    WriteVatSummaryCsv(doc, Native(request.Out), request.Out.toStdString());
+    const std::optional<TaxFileRead> tax = ReadTaxSideFile(Native(request.In), doc);
+    if (tax)
+        for (const std::string& problem : tax->Problems)
+            PrintError(QString::fromStdString(problem));
+    WriteVatSummaryCsv(doc, Native(request.Out), request.Out.toStdString(), tax ? &tax->Tax : nullptr);
     return 0;
 }
 

@@ -111,11 +111,12 @@ std::map<TaxMonth, MonthTaxSums> MonthTaxSumsOf(const std::vector<TaxSource>& so
     return months;
 }
 
-Pp30 BuildPp30(const std::vector<TaxSource>& sources, TaxMonth month, const std::optional<Pp30Filing>& filing)
-{
-    const std::map<TaxMonth, MonthTaxSums> sums = MonthTaxSumsOf(sources);
-    const std::optional<ShopProfile> shop = ShopOf(sources).Shop;
+namespace {
 
+// The worksheet of month from every month's fields 1 to 9.
+Pp30 Pp30Of(const std::map<TaxMonth, MonthTaxSums>& sums, const std::optional<ShopProfile>& shop,
+            TaxMonth month, const std::optional<Pp30Filing>& filing)
+{
     // The run of months the sources hold without a gap up to this month: the
     // first takes the excess the shop carried in, each later one its
     // predecessor's field 12.
@@ -144,6 +145,25 @@ Pp30 BuildPp30(const std::vector<TaxSource>& sources, TaxMonth month, const std:
     f[16] = Positive(Minus(Minus(f[12], f[13]), f[14]));
     pp30.Words = BahtText(f[15] > Currency() ? f[15] : f[16]);
     return pp30;
+}
+
+} // namespace
+
+Pp30 BuildPp30(const std::vector<TaxSource>& sources, TaxMonth month, const std::optional<Pp30Filing>& filing)
+{
+    return Pp30Of(MonthTaxSumsOf(sources), ShopOf(sources).Shop, month, filing);
+}
+
+std::vector<Pp30> BuildPp30Months(const std::vector<TaxSource>& sources, const std::vector<TaxMonth>& months,
+                                  const std::optional<Pp30Filing>& filing)
+{
+    const std::map<TaxMonth, MonthTaxSums> sums = MonthTaxSumsOf(sources);
+    const std::optional<ShopProfile> shop = ShopOf(sources).Shop;
+    std::vector<Pp30> worksheets;
+    worksheets.reserve(months.size());
+    for (TaxMonth month : months)
+        worksheets.push_back(Pp30Of(sums, shop, month, filing));
+    return worksheets;
 }
 
 } // namespace vrk

@@ -85,7 +85,8 @@ struct TaxReport {
 };
 
 // Sales: receipts dated in the month whose kind of sale is taxable or zero-rated.
-// Purchases: payments claimed in the month that claim input credit.
+// Purchases: payments with VAT (a rate above 0) claimed in the month that claim
+// input credit; a payment without VAT has no input tax to claim.
 TaxReport BuildTaxReport(const std::vector<TaxSource>& sources, TaxReportKind kind, TaxMonth month);
 
 // Every tax month of the sources (a receipt dated in it or a payment claimed in it), in order.
@@ -113,9 +114,15 @@ struct Pp30 {
     std::string Words;                // field 15 in Thai words when above 0, else field 16
 };
 // Field 10 chains field 12 of the month before when the sources hold it, else
-// the shop's carried excess for the month, else 0.
+// the shop's carried excess for the month, else 0. With a filing, the due date
+// is the 15th of the next month (the 23rd online) and field 13 is 1.5 % of
+// field 11 for each month or part of a month after it, at most field 11. A
+// month the sources do not hold gives zeros but for the excess carried in.
 Pp30 BuildPp30(const std::vector<TaxSource>& sources, TaxMonth month,
                const std::optional<Pp30Filing>& filing);
+// The same for each of several months (as BuildPp30 of each, the entries read once).
+std::vector<Pp30> BuildPp30Months(const std::vector<TaxSource>& sources, const std::vector<TaxMonth>& months,
+                                  const std::optional<Pp30Filing>& filing);
 
 // CSV, UTF-8 with a byte-order mark, lines ending in CR LF, amounts with two
 // decimals. Reports: one row per entry, then a row "รวมทั้งสิ้น" per report.

@@ -1,10 +1,14 @@
 #include "VatSummary.h"
 
 #include "Book.h"
+#include "TaxDetails.h"
+#include "TaxFigures.h"
+#include "TaxReport.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <numeric>
 
@@ -34,38 +38,9 @@ template <class Int> Int DivideHalfEven(Int numerator, Int denominator)
     return RoundHalfEven(quotient, remainder, denominator);
 }
 
-std::int64_t SatangOf(Currency value)
-{
-    // Biased to unsigned by a multiple of 100 near 2^63 (its satang even, so
-    // parities agree), then halves up with the exact ones back to even: a
-    // handful of instructions, as every entry takes this twice.
-    constexpr std::uint64_t kBias = 92233720368547758ULL * kRawPerSatang;
-    const std::int64_t raw = value.Raw();
-    if (raw > INT64_MAX - kRawPerSatang) [[unlikely]]
-        return static_cast<std::int64_t>(DivideHalfEven<__int128>(raw, kRawPerSatang));
-    const std::uint64_t biased = static_cast<std::uint64_t>(raw) + kBias + kRawPerSatang / 2;
-    std::uint64_t satang = biased / kRawPerSatang;
-    const std::uint64_t rest = biased - satang * kRawPerSatang;
-    satang -= static_cast<std::uint64_t>(rest == 0) & satang & 1;
-    return static_cast<std::int64_t>(satang - kBias / kRawPerSatang);
-}
-
 Currency FromSatang(std::int64_t satang)
 {
     return Currency::FromRaw(static_cast<std::int64_t>(static_cast<std::uint64_t>(satang) * kRawPerSatang));
-}
-
-std::int64_t ContainedSatang(std::int64_t amountRaw, std::int64_t rateRaw)
-{
-    // In satang: A × R ÷ (100 + R) = amountRaw × rateRaw ÷ (100 × (1,000,000 + rateRaw)).
-    // 64-bit arithmetic when it is enough (every ordinary entry), 128-bit otherwise.
-    constexpr std::int64_t kRateLimit = INT64_MAX / 200 - 1000000; // the rest doubled still fits
-    std::int64_t product = 0;
-    if (rateRaw < kRateLimit && !__builtin_mul_overflow(amountRaw, rateRaw, &product) &&
-        product > INT64_MIN / 2 && product < INT64_MAX / 2)
-        return DivideHalfEven<std::int64_t>(product, 100 * (1000000 + rateRaw));
-    return static_cast<std::int64_t>(DivideHalfEven<__int128>(
-        static_cast<__int128>(amountRaw) * rateRaw, 100 * (static_cast<__int128>(rateRaw) + 1000000)));
 }
 
 // The running sums of one side, in satang; unsigned so that they wrap. Base
@@ -74,22 +49,24 @@ std::int64_t ContainedSatang(std::int64_t amountRaw, std::int64_t rateRaw)
 struct SideSums {
     std::uint64_t Base = 0, Vat = 0, Contained = 0, WithoutVat = 0;
 
-    // Any entry, exactly.
-    void Add(const TEntryRec& e)
+    // An entry's figures, exactly: a sale by its kind, a purchase by whether
+    // it claims input credit.
+    void Add(const TEntryRec& e, TEntryKind side, const TaxDetail* detail)
     {
-        const std::int64_t amount = SatangOf(e.Amount);
-        const std::int64_t rate = e.Rate.Raw();
-        if (rate == 0) {
-            WithoutVat += static_cast<std::uint64_t>(amount);
-        } else if (e.VatIncluded == 0) {
-            Base += static_cast<std::uint64_t>(amount);
-            Vat += static_cast<std::uint64_t>(SatangOf(e.Vat));
+        const EntryTaxFigures figures = EntryTaxFiguresOf(e, side, detail);
+        const auto value = static_cast<std::uint64_t>(figures.Value.Raw() / kRawPerSatang);
+        const auto vat = static_cast<std::uint64_t>(figures.Vat.Raw() / kRawPerSatang);
+        const bool taxed =
+            side == ekRcp ? SaleKindOf(e, detail) == SaleKind::Taxable : PaymentGivesInputCredit(e, detail);
+        if (side == ekPmt && e.Rate <= Currency()) {
+            WithoutVat += value;
+        } else if (!taxed) {
+            // Zero-rated and exempt sales; a purchase whose VAT is not claimed counts nowhere.
+            WithoutVat += side == ekRcp ? value : 0;
         } else {
-            // A negative rate has no VAT inside; its amount still counts as a base.
-            const std::int64_t contained = rate > 0 ? ContainedSatang(amount * kRawPerSatang, rate) : 0;
-            Base += static_cast<std::uint64_t>(amount - contained);
-            Vat += static_cast<std::uint64_t>(contained);
-            Contained += static_cast<std::uint64_t>(contained);
+            Base += value;
+            Vat += vat;
+            Contained += e.VatIncluded != 0 && e.Rate > Currency() ? vat : 0;
         }
     }
 
@@ -135,10 +112,11 @@ class MonthCache {
         return m_keys[slot] == key ? &m_sums[side][slot] : nullptr;
     }
 
-    // The same, with the slot given to the entry's month if need be.
-    SideSums& At(const TEntryRec& e, int side)
+    // The sums of a month and side, the slot given to the month if need be.
+    SideSums& At(TaxMonth month, int side)
     {
-        const std::uint32_t key = KeyOf(e);
+        const std::uint32_t key =
+            month.Month | static_cast<std::uint32_t>(static_cast<std::uint16_t>(month.Year)) << 8;
         const std::uint32_t slot = SlotOf(key);
         if (m_keys[slot] != key) {
             SetAside(slot);
@@ -199,17 +177,21 @@ class MonthCache {
 
 // The ordinary entry, far from the 64-bit limits, is rounded in doubles: the
 // raw value converts exactly, times 0.01 it lands exactly on a half when the
-// amount ends in half a satang and well away from one otherwise (|raw| < 2^50),
-// and adding 1.5 × 2^52 rounds to a whole number, halves to even, in the
-// default rounding mode. The whole number is then the double's low bits. This
-// needs the product rounded before the sum, hence -ffp-contract=off for this
-// file. Two values at a time, as an entry's amount and VAT lie side by side.
+// amount ends in half a satang and at least 0.01 from one otherwise
+// (|raw| < 2^50, where the product is within 2^-10 of the quotient). Nudged
+// 2^-8 away from zero, a half goes away from zero and nothing else moves; then
+// adding 1.5 × 2^52 rounds to the nearest whole number in the default rounding
+// mode, and the whole number is the double's low bits. This needs the product
+// rounded before the sums, hence -ffp-contract=off for this file. Two values at
+// a time, as an entry's amount and VAT lie side by side.
 using Int2 = std::int64_t __attribute__((vector_size(16)));
 using Double2 = double __attribute__((vector_size(16)));
 
 constexpr std::int64_t kFastLimit = std::int64_t{1} << 50;
 constexpr double kRounder = 0x1.8p52;
 constexpr std::int64_t kRounderBits = 0x4338000000000000;
+constexpr std::int64_t kNudgeBits = 0x3F70000000000000; // 2^-8
+constexpr std::int64_t kSignBit = INT64_MIN;
 
 // -limit <= raw < limit.
 bool Within(std::int64_t raw, std::int64_t limit)
@@ -222,7 +204,8 @@ bool Within(std::int64_t raw, std::int64_t limit)
 Double2 RoundedSatang(Int2 raw)
 {
     const Double2 value = std::bit_cast<Double2>(raw + kRounderBits) - Double2{kRounder, kRounder};
-    return value * Double2{0.01, 0.01} + Double2{kRounder, kRounder};
+    const Double2 nudge = std::bit_cast<Double2>((raw & kSignBit) | kNudgeBits);
+    return (value * Double2{0.01, 0.01} + nudge) + Double2{kRounder, kRounder};
 }
 
 Int2 WholeOf(Double2 rounded)
@@ -243,11 +226,15 @@ void AddPair(std::uint64_t* sums, Int2 values)
     std::memcpy(sums, &pair, sizeof pair);
 }
 
-// The VAT contained in a whole number of satang at one rate, in doubles: the
-// fraction rate ÷ (1,000,000 + rate) in lowest terms has an odd divisor d for
-// every usual rate, so no exact quotient ends in a half, each lies at least
-// 1 ÷ 2d from one, and with amount × numerator below 2^50 the product's error
-// stays under 1 ÷ 4d. Other rates, or amounts beyond RawLimit, go the exact way.
+// The VAT contained in an amount at one rate, in doubles: in satang it is
+// amountRaw × numerator ÷ denominator, the fraction rateRaw ÷ (100 × (1,000,000
+// + rateRaw)) in lowest terms. With |amountRaw| × numerator below 2^50 the
+// product in doubles lies within 1 ÷ 4 denominator of the quotient, and a
+// quotient that is no half lies at least 1 ÷ 2 denominator from one. So the
+// double rounded to the nearest whole number is right when it lies more than
+// 1 ÷ denominator inside the half-way points; the rare one nearer (every
+// quotient on a half among them) goes the exact way. Other rates, or amounts
+// beyond RawLimit, go the exact way too.
 class FastContained {
   public:
     // False when this rate has no fast way.
@@ -258,38 +245,48 @@ class FastContained {
         m_rate = rateRaw;
         m_rawLimit = 0;
         constexpr std::int64_t kMillion = 1000000;
-        if (rateRaw <= 0 || rateRaw > INT64_MAX - kMillion)
+        if (rateRaw <= 0 || rateRaw > kFastLimit)
             return false;
-        const std::int64_t common = std::gcd(rateRaw, kMillion);
+        const std::int64_t whole = kRawPerSatang * (kMillion + rateRaw);
+        const std::int64_t common = std::gcd(rateRaw, whole);
         const std::int64_t numerator = rateRaw / common;
-        const std::int64_t divisor = (kMillion + rateRaw) / common;
-        // An amount under satangLimit × 100 ten-thousandths rounds to at most
-        // satangLimit satang, and satangLimit × numerator < 2^50.
-        const std::int64_t satangLimit = kFastLimit / numerator - 1;
-        if ((divisor & 1) == 0 || satangLimit < 1)
+        const std::int64_t denominator = whole / common;
+        if (denominator >= kFastLimit)
             return false;
-        m_fraction = static_cast<double>(numerator) / static_cast<double>(divisor);
-        m_rawLimit = std::min(kFastLimit, satangLimit * kRawPerSatang);
-        return true;
+        m_rawLimit = kFastLimit / numerator;
+        m_fraction = static_cast<double>(numerator) / static_cast<double>(denominator);
+        m_inside = 0.5 - 1.0 / static_cast<double>(denominator);
+        return m_rawLimit != 0;
+    }
+
+    // The contained VAT of amountRaw (|amountRaw| < RawLimit; amount the same
+    // as a double) in satang, half a satang or more away from zero.
+    std::int64_t Satang(std::int64_t amountRaw, double amount) const
+    {
+        const double exact = amount * m_fraction;
+        const double rounded = exact + kRounder;
+        if (std::fabs(exact - (rounded - kRounder)) >= m_inside) [[unlikely]]
+            return ContainedTaxSatang(amountRaw, m_rate);
+        return std::bit_cast<std::int64_t>(rounded) - kRounderBits;
     }
 
     std::int64_t RawLimit() const { return m_rawLimit; }
-    double Fraction() const { return m_fraction; }
 
   private:
     std::int64_t m_rate = 0;
     std::int64_t m_rawLimit = 0;
     double m_fraction = 0;
+    double m_inside = 0;
 };
 
 // Each Add* takes the entries from p on while they are of its kind and in its
 // range, and returns the first it did not take.
 
-// VAT apart from the amount (at any rate but 0): amount and VAT as printed.
+// VAT apart from the amount at a rate above 0: amount and VAT to the satang.
 const TEntryRec* AddSeparate(const TEntryRec* p, const TEntryRec* end, int side, MonthCache& cache)
 {
     for (; p != end; ++p) {
-        SideSums* sums = p->Rate.Raw() != 0 && p->VatIncluded == 0 && Within(p->Amount.Raw(), kFastLimit) &&
+        SideSums* sums = p->Rate.Raw() > 0 && p->VatIncluded == 0 && Within(p->Amount.Raw(), kFastLimit) &&
                                  Within(p->Vat.Raw(), kFastLimit)
                              ? cache.Find(*p, side)
                              : nullptr;
@@ -308,7 +305,6 @@ const TEntryRec* AddIncluded(const TEntryRec* p, const TEntryRec* end, int side,
 {
     const std::int64_t rateRaw = p->Rate.Raw();
     const std::int64_t rawLimit = rate.RawLimit();
-    const double fraction = rate.Fraction();
     for (; p != end; ++p) {
         const std::int64_t amountRaw = p->Amount.Raw();
         SideSums* sums = p->Rate.Raw() == rateRaw && p->VatIncluded != 0 && Within(amountRaw, rawLimit)
@@ -316,22 +312,21 @@ const TEntryRec* AddIncluded(const TEntryRec* p, const TEntryRec* end, int side,
                              : nullptr;
         if (sums == nullptr)
             break;
-        const Double2 rounded = RoundedSatang(Int2{amountRaw, 0});
-        const double amount = rounded[0] - kRounder;
-        const std::int64_t satang = WholeOf(rounded)[0];
-        const std::int64_t contained = WholeOf(Double2{amount * fraction + kRounder, 0})[0];
+        const std::int64_t satang = WholeOf(RoundedSatang(Int2{amountRaw, 0}))[0];
+        const double amount = std::bit_cast<double>(amountRaw + kRounderBits) - kRounder;
+        const std::int64_t contained = rate.Satang(amountRaw, amount);
         sums->Base += AsSum(satang - contained);
         AddPair(&sums->Vat, Int2{contained, contained});
     }
     return p;
 }
 
-// Rate 0, VAT apart or inside: the amount is without VAT.
+// Rate 0 (or below), VAT apart or inside: the amount is without VAT.
 const TEntryRec* AddZeroRated(const TEntryRec* p, const TEntryRec* end, int side, MonthCache& cache)
 {
     for (; p != end; ++p) {
         const std::int64_t amountRaw = p->Amount.Raw();
-        SideSums* sums = p->Rate.Raw() == 0 && Within(amountRaw, kFastLimit) ? cache.Find(*p, side) : nullptr;
+        SideSums* sums = p->Rate.Raw() <= 0 && Within(amountRaw, kFastLimit) ? cache.Find(*p, side) : nullptr;
         if (sums == nullptr)
             break;
         sums->WithoutVat += AsSum(WholeOf(RoundedSatang(Int2{amountRaw, 0}))[0]);
@@ -339,26 +334,51 @@ const TEntryRec* AddZeroRated(const TEntryRec* p, const TEntryRec* end, int side
     return p;
 }
 
-// One list into the sums: runs of one kind of entry in tight loops, any other
-// entry the exact way.
-void AddList(const TEntryRec* p, const TEntryRec* end, int side, MonthCache& cache)
+// Entries without details into the sums: runs of one kind of entry in tight
+// loops, any other entry the exact way.
+void AddList(const TEntryRec* p, const TEntryRec* end, TEntryKind side, MonthCache& cache)
 {
     FastContained fastContained;
     while (p != end) {
         const TEntryRec* next = p;
         const std::int64_t rate = p->Rate.Raw();
-        if (rate == 0)
+        if (rate <= 0)
             next = AddZeroRated(p, end, side, cache);
         else if (p->VatIncluded == 0)
             next = AddSeparate(p, end, side, cache);
         else if (fastContained.SetRate(rate))
             next = AddIncluded(p, end, side, cache, fastContained);
         if (next == p) {
-            cache.At(*p, side).Add(*p);
+            cache.At({p->Year, p->Month}, side).Add(*p, side, nullptr);
             ++next;
         }
         p = next;
     }
+}
+
+// A whole list: the entries with details one by one, the runs between them as above.
+void AddList(const TVrkObj& doc, TEntryKind side, const TaxDetails* tax, MonthCache& cache)
+{
+    const int count = doc.Count(side);
+    if (count == 0)
+        return;
+    const TEntryRec* entries = doc.Entry(side, 1); // the list is contiguous
+    int from = 0;
+    if (tax != nullptr) {
+        const auto& details = tax->Lists[side];
+        const int detailed = std::min(count, static_cast<int>(details.size()));
+        for (int i = 0; i < detailed; ++i) {
+            if (!details[static_cast<std::size_t>(i)])
+                continue;
+            AddList(entries + from, entries + i, side, cache);
+            const TEntryRec& e = entries[i];
+            const TaxDetail* detail = &*details[static_cast<std::size_t>(i)];
+            const TaxMonth month = side == ekRcp ? TaxMonth{e.Year, e.Month} : ClaimMonthOf(e, detail);
+            cache.At(month, side).Add(e, side, detail);
+            from = i + 1;
+        }
+    }
+    AddList(entries + from, entries + count, side, cache);
 }
 
 void AddInto(VatSide& total, const VatSide& side)
@@ -373,24 +393,21 @@ void AddInto(VatSide& total, const VatSide& side)
 
 Currency PrintedSatang(Currency value)
 {
-    return FromSatang(SatangOf(value));
+    const std::int64_t satang =
+        static_cast<std::int64_t>(DivideHalfEven<__int128>(value.Raw(), kRawPerSatang));
+    return FromSatang(satang);
 }
 
 Currency ContainedVat(Currency amount, Currency rate)
 {
-    return FromSatang(ContainedSatang(amount.Raw(), rate.Raw()));
+    return FromTaxSatang(ContainedTaxSatang(amount.Raw(), rate.Raw()));
 }
 
-VatSummary SummariseVat(const TVrkObj& doc)
+VatSummary SummariseVat(const TVrkObj& doc, const TaxDetails* tax)
 {
     MonthCache cache;
-    for (TEntryKind kind : {ekRcp, ekPmt}) {
-        const int count = doc.Count(kind);
-        if (count == 0)
-            continue;
-        const TEntryRec* entries = doc.Entry(kind, 1); // the list is contiguous
-        AddList(entries, entries + count, kind, cache);
-    }
+    for (TEntryKind kind : {ekRcp, ekPmt})
+        AddList(doc, kind, tax, cache);
     VatSummary summary;
     const std::vector<MonthSums> sums = cache.Months();
     summary.Months.reserve(sums.size());

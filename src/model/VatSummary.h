@@ -8,13 +8,14 @@
 namespace vrk {
 
 class TVrkObj;
+struct TaxDetails;
 
-// One side of a VAT return: the sales (receipts) or the purchases (payments).
-// Every figure is whole satang.
+// One side of a VAT return: the sales (receipts) or the purchases (payments),
+// with the figures of the VAT worksheet. Every figure is whole satang.
 struct VatSide {
-    Currency Base;       // amounts that carry VAT, without their VAT
-    Currency WithoutVat; // amounts of entries at rate 0
-    Currency Vat;        // the VAT of the side, contained VAT included
+    Currency Base;       // sales: taxable sales (field 4); purchases: those giving input credit (field 6)
+    Currency WithoutVat; // sales: zero-rated and exempt (fields 2 + 3); purchases: those at rate 0
+    Currency Vat;        // output tax (field 5) or input tax (field 7), contained VAT included
     Currency Contained;  // of Vat, the part contained in VAT-included amounts
 
     bool operator==(const VatSide&) const = default;
@@ -26,8 +27,8 @@ struct VatMonth {
     std::uint8_t Month = 0;
     VatSide Sales{};
     VatSide Purchases{};
-    Currency ToPay{};  // output VAT less input VAT, when positive
-    Currency Excess{}; // input VAT less output VAT, when positive
+    Currency ToPay{};  // output VAT less input VAT, when positive (field 8)
+    Currency Excess{}; // input VAT less output VAT, when positive (field 9)
 
     bool operator==(const VatMonth&) const = default;
 };
@@ -42,12 +43,16 @@ struct VatSummary {
 Currency PrintedSatang(Currency value);
 
 // The VAT contained in a VAT-included amount at rate percent (rate > 0):
-// amount × rate ÷ (100 + rate), to the satang, half to even, exactly.
+// amount × rate ÷ (100 + rate), to the satang, exactly, half a satang or more
+// away from zero as the tax figures round it.
 Currency ContainedVat(Currency amount, Currency rate);
 
-// The monthly VAT returns of a document, by each entry's own date. Each entry
-// counts with its amount and VAT as printed, so that the figures add up to the
-// printed lines. Sums wrap like Currency does.
-VatSummary SummariseVat(const TVrkObj& doc);
+// The monthly VAT returns of a document with its tax details (none: every
+// entry takes the defaults), the figures of the VAT worksheet of each month
+// (model/TaxReport.h): each entry's value and VAT to the satang as the tax
+// figures round them, a receipt in its own month by its kind of sale, a
+// payment in its claim month; a payment whose VAT is not claimed counts
+// nowhere. Sums wrap like Currency does.
+VatSummary SummariseVat(const TVrkObj& doc, const TaxDetails* tax = nullptr);
 
 } // namespace vrk

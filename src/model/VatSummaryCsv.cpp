@@ -47,10 +47,11 @@ std::string VatSummaryCsv(const VatSummary& summary)
     return out;
 }
 
-void WriteVatSummaryCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath)
+void WriteVatSummaryCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath,
+                        const TaxDetails* tax)
 {
     SafeWrite write(path, shownPath);
-    write.Write(VatSummaryCsv(SummariseVat(doc)));
+    write.Write(VatSummaryCsv(SummariseVat(doc, tax)));
     write.Commit();
 }
 

@@ -7,6 +7,7 @@
 namespace vrk {
 
 class TVrkObj;
+struct TaxDetails;
 
 // The words of a month's return: the tax to pay or, with nothing to pay, the
 // excess paid ("ศูนย์บาทถ้วน" when both are 0).
@@ -19,8 +20,10 @@ std::string VatMonthText(const VatMonth& month);
 // then the total row; money as plain decimals; lines end in CR LF.
 std::string VatSummaryCsv(const VatSummary& summary);
 
-// Writes the summary of doc into the file at path as documents are saved (an
-// IoError naming shownPath leaves an older file as it was).
-void WriteVatSummaryCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath);
+// Writes the summary of doc (with its tax details, when it has them) into the
+// file at path as documents are saved (an IoError naming shownPath leaves an
+// older file as it was).
+void WriteVatSummaryCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath,
+                        const TaxDetails* tax = nullptr);
 
 } // namespace vrk

@@ -29,9 +29,9 @@ const char* const kHeadings[] = {
 
 } // namespace
 
-VatSummaryWindow::VatSummaryWindow(const TVrkObj& doc, const QString& pdfName, QPrinter& printer,
-                                   const ReportFont& reportFont, QWidget* parent)
-    : QDialog(parent), m_doc(doc), m_summary(SummariseVat(doc)), m_pdfName(pdfName), m_printer(printer),
+VatSummaryWindow::VatSummaryWindow(const TVrkObj& doc, const TaxDetails* tax, const QString& pdfName,
+                                   QPrinter& printer, const ReportFont& reportFont, QWidget* parent)
+    : QDialog(parent), m_doc(doc), m_summary(SummariseVat(doc, tax)), m_pdfName(pdfName), m_printer(printer),
       m_reportFont(reportFont)
 {
     setObjectName("vatSummaryWindow");
@@ -153,8 +153,8 @@ void ShowVatSummary(const Document* doc, QPrinter& printer, const ReportFont& re
         Ui().Beep();
         return;
     }
-    VatSummaryWindow window(doc->Book(), PdfNameFor(*doc, QStringLiteral(" ภาษี")), printer, reportFont,
-                            owner);
+    VatSummaryWindow window(doc->Book(), &doc->Tax(), PdfNameFor(*doc, QStringLiteral(" ภาษี")), printer,
+                            reportFont, owner);
     window.exec();
 }
 

@@ -14,6 +14,7 @@ namespace vrk {
 
 class Document;
 class TVrkObj;
+struct TaxDetails;
 
 // The monthly VAT summary of a document: one row per month and the total
 // row, the tax to pay (or the excess) in figures and in Thai words under the
@@ -23,7 +24,8 @@ class VatSummaryWindow final : public QDialog {
     Q_DISABLE_COPY_MOVE(VatSummaryWindow)
 
   public:
-    VatSummaryWindow(const TVrkObj& doc, const QString& pdfName, QPrinter& printer,
+    // tax: the document's tax details, or null without any.
+    VatSummaryWindow(const TVrkObj& doc, const TaxDetails* tax, const QString& pdfName, QPrinter& printer,
                      const ReportFont& reportFont, QWidget* parent = nullptr);
     ~VatSummaryWindow() override;
 

@@ -4,6 +4,7 @@
 
 #include "model/Book.h"
 #include "model/Records.h"
+#include "model/TaxFile.h"
 #include "model/Vat.h"
 
 #include <QDir>
@@ -64,6 +65,34 @@ TEST_F(VatSummaryCommandLineTest, CsvHasOneRowPerMonthThenTheTotal)
               "หนึ่งหมื่นแปดพันแปดร้อยเจ็ดสิบสี่บาทเจ็ดสิบสตางค์\r\n"
               "รวม,433681.29,0.00,30357.69,0.00,165042.71,0.00,11552.99,70.00,18874.70,70.00,"
               "หนึ่งหมื่นแปดพันแปดร้อยเจ็ดสิบสี่บาทเจ็ดสิบสตางค์\r\n");
+}
+
+// The details beside the document count: May's purchase claimed in June moves
+// its input VAT there.
+TEST_F(VatSummaryCommandLineTest, DetailsBesideTheDocumentCount)
+{
+    TVrkObj doc;
+    doc.AddRcp(Entry(2, 5, 433681'29, false));
+    doc.AddPmt(Entry(3, 5, 164042'71, false));
+    TaxDetails tax;
+    tax.Fit(doc);
+    tax.Lists[ekPmt][0] = TaxDetail{};
+    tax.Lists[ekPmt][0]->ClaimMonth = "06/2567";
+    const QString in = Path("claimed.vx");
+    ASSERT_TRUE(SaveWithTaxDetails(doc, in.toStdString(), tax, false));
+
+    const QString out = Path("claimed.csv");
+    const Outcome run = Program(QStringLiteral(VRK_BINARY), {"--vat-summary", in, out});
+    ASSERT_EQ(run.Exit, 0) << run.Err.toStdString();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::string csv = file.readAll().toStdString();
+    EXPECT_NE(csv.find("05/2567,433681.29,0.00,30357.69,0.00,0.00,0.00,0.00,0.00,30357.69,0.00,"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("06/2567,0.00,0.00,0.00,0.00,164042.71,0.00,11482.99,0.00,0.00,11482.99,"),
+              std::string::npos)
+        << csv;
 }
 
 TEST_F(VatSummaryCommandLineTest, PdfIsALandscapePageWithTheTaxToPayInWords)

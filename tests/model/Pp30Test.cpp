@@ -1,6 +1,7 @@
 // The VAT return worksheet: its sixteen fields, the excess carried from month
 // to month, the surcharge for filing late, the amount in words and its CSV.
 #include "model/TaxReport.h"
+#include "model/VatSummary.h"
 
 #include "TaxFixture.h"
 
@@ -58,6 +59,13 @@ TEST(Pp30Test, FieldsOfTwoMonthsChainedOverTheYearEnd)
     const Pp30 january = BuildPp30(docs.Sources(), {2569, 1}, std::nullopt);
     EXPECT_EQ(january.Field,
               InSatang({140'00, 0, 0, 140'00, 9'80, 100'00, 7'00, 2'80, 0, 44'00, 0, 41'20, 0, 0, 0, 41'20}));
+
+    // The months at once give the same.
+    const std::vector<Pp30> both = BuildPp30Months(docs.Sources(), {{2568, 12}, {2569, 1}}, std::nullopt);
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].Field, december.Field);
+    EXPECT_EQ(both[1].Field, january.Field);
+    EXPECT_EQ(both[1].Words, january.Words);
 
     // Without December the shop's figure for January is carried in.
     TaxDetails shopOnly;
@@ -153,6 +161,73 @@ TEST(Pp30CsvTest, OneRowPerMonth)
                                "0.00,44.00,0.00,0.00,0.00,44.00,สี่สิบสี่บาทถ้วน\r\n"
                                "01/2569,140.00,0.00,0.00,140.00,9.80,100.00,7.00,2.80,0.00,44.00,"
                                "0.00,41.20,0.00,0.00,0.00,41.20,สี่สิบเอ็ดบาทยี่สิบสตางค์\r\n");
+}
+
+void ExpectTheWorksheetsFigures(const VatSummary& summary, const std::vector<TaxSource>& sources)
+{
+    const std::vector<TaxMonth> months = TaxMonths(sources);
+    ASSERT_EQ(summary.Months.size(), months.size());
+    for (std::size_t i = 0; i < months.size(); ++i) {
+        const VatMonth& m = summary.Months[i];
+        EXPECT_EQ((TaxMonth{m.Year, m.Month}), months[i]);
+        const auto& f = BuildPp30(sources, months[i], std::nullopt).Field;
+        const std::string at = TaxMonthText(months[i]);
+        EXPECT_EQ(m.Sales.Base, f[4]) << at;
+        EXPECT_EQ(m.Sales.WithoutVat, f[2] + f[3]) << at;
+        EXPECT_EQ(m.Sales.Vat, f[5]) << at;
+        EXPECT_EQ(m.Purchases.Base, f[6]) << at;
+        EXPECT_EQ(m.Purchases.Vat, f[7]) << at;
+        EXPECT_EQ(m.ToPay, f[8]) << at;
+        EXPECT_EQ(m.Excess, f[9]) << at;
+    }
+}
+
+// The VAT summary gives each month the worksheet's figures, whether an entry
+// takes the fast way or the exact one: a varied document (amounts with more
+// than two decimals, several rates, both kinds of VAT, months revisited, and
+// details that change the kind of sale, the claim month, the credit and the
+// printed VAT) summed both ways.
+TEST(VatSummaryOfTheWorksheetTest, EveryMonthAgrees)
+{
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    const int rates[] = {7, 7, 7, 10, 0, 100};
+    TaxDocument doc;
+    for (int i = 0; i < 3000; ++i) {
+        const TEntryKind list = next(2) == 0 ? ekRcp : ekPmt;
+        const int month = static_cast<int>(next(3)) + 11; // 11, 12, and 1 of the year after
+        const int year = month > 12 ? 2569 : 2568;
+        std::int64_t raw = static_cast<std::int64_t>(next(2000000)) * (next(4) == 0 ? 5 : 100);
+        if (next(10) == 0)
+            raw = -raw;
+        const TEntryRec entry = TaxEntry(static_cast<int>(next(28)) + 1, (month - 1) % 12 + 1, year, R(raw),
+                                         rates[next(sizeof rates / sizeof *rates)], next(2) == 0);
+        std::optional<TaxDetail> detail;
+        switch (next(12)) {
+        case 0:
+            detail = Sale(next(2) == 0 ? SaleKind::Exempt : SaleKind::ZeroRated);
+            break;
+        case 1:
+            detail = Claim(next(2) == 0 ? "01/2569" : "02/2569");
+            break;
+        case 2:
+            detail = Claim("", false);
+            break;
+        case 3:
+            detail = TaxDetail{};
+            detail->PrintedVat = R(static_cast<std::int64_t>(next(100000)) * 50);
+            break;
+        default:
+            break;
+        }
+        doc.Add(list, entry, detail);
+    }
+    ExpectTheWorksheetsFigures(SummariseVat(doc.Book, &doc.Tax), {{&doc.Book, &doc.Tax}});
+    // Without details every entry takes the defaults, and the fast way where it can.
+    ExpectTheWorksheetsFigures(SummariseVat(doc.Book), {{&doc.Book, nullptr}});
 }
 
 } // namespace

@@ -117,14 +117,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {ekPmt, 3, 4, 2567, S(80'00), 0, true}},
                     {Month(4, 2567, {S(0), S(290'00), S(0), S(0)}, {S(0), S(80'00), S(0), S(0)}, S(0), S(0))},
                     Total({S(0), S(290'00), S(0), S(0)}, {S(0), S(80'00), S(0), S(0)}, S(0), S(0))},
-        // The lines print 0.00 (0.005) three times and 0.02 (0.015): 0.02, not the unrounded 0.03.
-        SummaryCase{"vatAsPrintedOnEachLine",
+        // Each line's VAT to the satang, half a satang away from zero: 0.01 (0.005) three
+        // times and 0.02 (0.015): 0.05, not the unrounded 0.03.
+        SummaryCase{"vatRoundedOnEachLine",
                     {{ekRcp, 1, 6, 2567, S(5), 10, false},
                      {ekRcp, 2, 6, 2567, S(5), 10, false},
                      {ekRcp, 3, 6, 2567, S(5), 10, false},
                      {ekRcp, 4, 6, 2567, S(15), 10, false}},
-                    {Month(6, 2567, {S(30), S(0), S(2), S(0)}, kNone, S(2), S(0))},
-                    Total({S(30), S(0), S(2), S(0)}, kNone, S(2), S(0))},
+                    {Month(6, 2567, {S(30), S(0), S(5), S(0)}, kNone, S(5), S(0))},
+                    Total({S(30), S(0), S(5), S(0)}, kNone, S(5), S(0))},
         SummaryCase{"monthsAndYearsOutOfDateOrder",
                     {{ekRcp, 15, 1, 2567, S(1000'00), 7, false},
                      {ekRcp, 3, 12, 2566, S(200'00), 7, false},
@@ -178,18 +179,18 @@ INSTANTIATE_TEST_SUITE_P(
                      {ekRcp, 8, 3, 2567, R(INT64_MAX), 0, false},
                      {ekRcp, 9, 4, 2567, S(1'00), 0, false},
                      {ekRcp, 9, 4, 2567, R(INT64_MIN), 0, true}},
-                    {Month(1, 2567, {S(0), S(225179981368'52), S(0), S(0)},
-                           {S(225179981368'52), S(0), S(225179981368'52), S(0)}, S(0), S(225179981368'52)),
-                     Month(2, 2567, {S(0), S(-225179981368'52), S(0), S(0)},
+                    {Month(1, 2567, {S(0), S(225179981368'53), S(0), S(0)},
+                           {S(225179981368'53), S(0), S(225179981368'53), S(0)}, S(0), S(225179981368'53)),
+                     Month(2, 2567, {S(0), S(-225179981368'53), S(0), S(0)},
                            {S(-112589990684'26), S(0), S(-112589990684'26), S(0)}, S(112589990684'26), S(0)),
                      Month(3, 2567, {S(0), R(-9223372036854765816), S(0), S(0)},
                            {S(7318349394477'05), S(0), S(522417556774'95), S(0)}, S(0), S(522417556774'95)),
                      Month(4, 2567, {S(0), R(-9223372036854765800), S(0), S(0)}, kNone, S(0), S(0))},
-                    Total({S(0), S(2'00), S(0), S(0)}, {S(7430939385161'31), S(0), S(635007547459'21), S(0)},
-                          S(112589990684'26), S(747597538143'47))},
-        // Contained VAT: at 100 % (halves to even), at 999 % beyond the amounts where doubles
-        // are exact for it (11,258,999,066,534 satang comes out one satang off in doubles) and
-        // just within them, and at 7 % beyond 2^50 and at the 64-bit limit.
+                    Total({S(0), S(2'00), S(0), S(0)}, {S(7430939385161'32), S(0), S(635007547459'22), S(0)},
+                          S(112589990684'26), S(747597538143'48))},
+        // Contained VAT: at 100 % (halves away from zero), at 999 % far beyond the amounts
+        // where doubles are exact for it (11,258,999,066,534 satang comes out one satang off
+        // in doubles), and at 7 % beyond 2^50 and at the 64-bit limit.
         SummaryCase{
             "containedAtTheLimits",
             {{ekRcp, 1, 1, 2567, S(1), 100, true},
@@ -201,14 +202,46 @@ INSTANTIATE_TEST_SUITE_P(
              {ekPmt, 8, 1, 2567, S(107'00), 7, true},
              {ekPmt, 9, 2, 2567, R(INT64_MIN), 7, true},
              {ekPmt, 9, 2, 2567, R(-kTwo50 + 74), 7, true}},
-            {Month(1, 2567, {S(2), S(0), S(2), S(2)},
-                   {S(105224290459'12), S(0), S(7365700332'14), S(7365700332'14)}, S(0), S(7365700332'12)),
+            {Month(1, 2567, {S(1), S(0), S(3), S(3)},
+                   {S(105224290459'13), S(0), S(7365700332'14), S(7365700332'14)}, S(0), S(7365700332'11)),
              Month(2, 2567, {S(1025502215'56), S(0), S(10244767133'29), S(10244767133'29)},
                    {S(-862102610912300'78), S(0), S(-60347182763861'06), S(-60347182763861'06)},
                    S(60357427530994'35), S(0))},
-            Total({S(1025502215'58), S(0), S(10244767133'31), S(10244767133'31)},
-                  {S(-861997386621841'66), S(0), S(-60339817063528'92), S(-60339817063528'92)},
-                  S(60357427530994'35), S(7365700332'12))}),
+            Total({S(1025502215'57), S(0), S(10244767133'32), S(10244767133'32)},
+                  {S(-861997386621841'65), S(0), S(-60339817063528'92), S(-60339817063528'92)},
+                  S(60357427530994'35), S(7365700332'11))},
+        // Contained VAT on half a satang, from amounts with more than two decimals (0.005 …
+        // 0.055 at 10 %, 0.035 at 7 %), taken from the exact amount; the largest such tie at
+        // 7 % that doubles take, and one beyond; 999 % on either side of where doubles stop.
+        // Negatives in a month of their own, so that mirrored errors cannot cancel.
+        SummaryCase{
+            "containedOnHalfASatang",
+            {{ekRcp, 1, 7, 2567, S(1'00), 10, true},
+             {ekRcp, 2, 7, 2567, R(550), 10, true},
+             {ekRcp, 3, 7, 2567, R(1650), 10, true},
+             {ekRcp, 4, 7, 2567, R(2750), 10, true},
+             {ekRcp, 5, 7, 2567, R(3850), 10, true},
+             {ekRcp, 6, 7, 2567, R(4950), 10, true},
+             {ekRcp, 7, 7, 2567, R(6050), 10, true},
+             {ekRcp, 9, 7, 2567, R(549), 10, true},
+             {ekRcp, 10, 7, 2567, R(5350), 7, true},
+             {ekRcp, 11, 7, 2567, R(160842843830650), 7, true},
+             {ekRcp, 13, 7, 2567, R(160842843841350), 7, true},
+             {ekRcp, 1, 8, 2567, S(1'00), 10, true},
+             {ekRcp, 2, 8, 2567, R(-1650), 10, true},
+             {ekRcp, 3, 8, 2567, R(-160842843830650), 7, true},
+             {ekPmt, 1, 7, 2567, S(1'00), 999, true},
+             {ekPmt, 2, 7, 2567, R(1127026933775), 999, true},
+             {ekPmt, 3, 7, 2567, R(1127026933776), 999, true},
+             {ekPmt, 1, 8, 2567, S(1'00), 999, true},
+             {ekPmt, 4, 8, 2567, R(-1127026933776), 999, true},
+             {ekPmt, 5, 8, 2567, R(-1127026933777), 999, true}},
+            {Month(7, 2567, {S(30064082963'26), S(0), S(2104485807'55), S(2104485807'55)},
+                   {S(20510044'39), S(0), S(204895343'37), S(204895343'37)}, S(1899590464'18), S(0)),
+             Month(8, 2567, {S(-15032041478'74), S(0), S(-1052242903'50), S(-1052242903'50)},
+                   {S(-20510044'21), S(0), S(-204895341'55), S(-204895341'55)}, S(0), S(847347561'95))},
+            Total({S(15032041484'52), S(0), S(1052242904'05), S(1052242904'05)},
+                  {S(18), S(0), S(1'82), S(1'82)}, S(1899590464'18), S(847347561'95))}),
     [](const testing::TestParamInfo<SummaryCase>& info) { return std::string(info.param.name); });
 
 // Far more months than are summed at once: 4,000 years, each met twice in a
@@ -273,8 +306,9 @@ INSTANTIATE_TEST_SUITE_P(Amounts, ContainedVatTest,
                          testing::Values(ContainedCase{"sevenOfHundredSeven", 1070000, 7, 70000},
                                          ContainedCase{"roundsDown", 1000000, 7, 65400}, // 6.5420...
                                          ContainedCase{"negative", -1000000, 7, -65400},
-                                         ContainedCase{"halfToEvenDown", 100, 100, 0}, // 0.005
-                                         ContainedCase{"halfToEvenUp", 300, 100, 200}, // 0.015
+                                         ContainedCase{"halfAwayFromZero", 100, 100, 100},    // 0.005
+                                         ContainedCase{"halfAwayFromZeroOdd", 300, 100, 200}, // 0.015
+                                         ContainedCase{"negativeHalfAwayFromZero", -100, 100, -100},
                                          ContainedCase{"largestAmount", INT64_MAX, 7, 603398170635359200},
                                          ContainedCase{"smallestAmount", INT64_MIN, 7, -603398170635359200}),
                          [](const testing::TestParamInfo<ContainedCase>& info) {
