@@ -19,11 +19,18 @@
 namespace vrk::bench {
 namespace {
 
-// The largest document with a shop and a buyer on every receipt, all of
-// its entries in one month (03/2543).
+// The largest document (65,535 receipts and 65,535 payments, all in
+// 03/2543) with a shop and a buyer on every receipt; its payments carry VAT
+// as receipts do, so that every one of them is on the purchase-tax report.
+// The invoice numbers are the bills, the texts the daily report prints.
 struct MaxTaxDocument {
-    MaxTaxDocument() : Book(MakeMaxDocument())
+    MaxTaxDocument()
     {
+        Rows rows(20260301u);
+        for (int i = 0; i < 65535; ++i) {
+            Book.AddRcp(VariedEntry(rows, false));
+            Book.AddPmt(VariedEntry(rows, false));
+        }
         ShopProfile shop;
         shop.Name = "ร้านสมใจพาณิชย์";
         shop.Tin = "0105551234567";
@@ -37,7 +44,6 @@ struct MaxTaxDocument {
             detail.Party.Name = kBuyers[i % 4];
             detail.Party.Tin = "0105551234567";
             detail.Party.Branch = i % 3 == 0 ? "00000" : "00012";
-            detail.Invoice = "IV" + std::to_string(i + 1);
             Tax.Lists[ekRcp][i] = detail;
         }
     }

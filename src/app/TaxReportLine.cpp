@@ -93,11 +93,8 @@ int WritePdf(const TaxReportRequest& request, const std::vector<TaxSource>& sour
 
     bool printed = false;
     if (request.Paper == TaxPaper::Pp30) {
-        std::vector<Pp30> forms;
-        for (TaxMonth month : months)
-            forms.push_back(BuildPp30(sources, month, request.Filing));
-        const Pp30Paper paper =
-            PreparePp30(printer, std::move(forms), shop, request.Filing, font, ScreenPpi());
+        const Pp30Paper paper = PreparePp30(printer, BuildPp30Months(sources, months, request.Filing), shop,
+                                            request.Filing, font, ScreenPpi());
         if (!paper.Fits()) {
             PrintError(kFontTooLargeMessage);
             return 1;
@@ -127,10 +124,7 @@ void WriteCsv(const TaxReportRequest& request, const std::vector<TaxSource>& sou
 {
     std::string text;
     if (request.Paper == TaxPaper::Pp30) {
-        std::vector<Pp30> forms;
-        for (TaxMonth month : months)
-            forms.push_back(BuildPp30(sources, month, request.Filing));
-        text = Pp30Csv(forms);
+        text = Pp30Csv(BuildPp30Months(sources, months, request.Filing));
     } else {
         std::vector<TaxReport> reports;
         for (TaxMonth month : months)
