@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/CommandLineSupport.h"
+#include "app/TaxReportLine.h"
 #include "docwin/DocumentMessages.h"
 #include "model/Book.h"
 #include "model/BookCheck.h"
@@ -34,25 +36,36 @@ namespace vrk {
 
 namespace {
 
-const char* const kUsage = "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
-                           "        vrk --export-csv แฟ้ม.vx แฟ้ม.csv\n"
-                           "        vrk --vat-summary แฟ้ม.vx แฟ้ม.csv|แฟ้ม.pdf [--font ชื่อ] [--size ขนาด]\n"
-                           "        vrk --check แฟ้ม.vx [แฟ้ม.vx ...]\n"
-                           "        vrk --help | --version\n"
-                           "\n"
-                           "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
-                           "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
-                           "  --export-csv IN OUT ส่งออกรายการทั้งหมดของแฟ้มข้อมูล IN เป็นแฟ้ม CSV ชื่อ OUT\n"
-                           "                      (UTF-8 ตัวเลขไม่มีจุลภาค)\n"
-                           "  --vat-summary IN OUT\n"
-                           "                      สรุปภาษีมูลค่าเพิ่มรายเดือนของแฟ้มข้อมูล IN ลงแฟ้ม OUT\n"
-                           "                      เป็น CSV หรือ PDF ตามนามสกุลของ OUT\n"
-                           "  --check IN ...      ตรวจสอบสมุด: บอกรายการที่น่าสงสัยทีละบรรทัด\n"
-                           "                      (ออก 0 เมื่อไม่พบ 1 เมื่อพบ)\n"
-                           "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
-                           "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
-                           "  --help              แสดงวิธีใช้นี้\n"
-                           "  --version           แสดงรุ่นของโปรแกรม\n";
+const char* const kUsage =
+    "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
+    "        vrk --export-csv แฟ้ม.vx แฟ้ม.csv\n"
+    "        vrk --vat-summary แฟ้ม.vx แฟ้ม.csv|แฟ้ม.pdf [--font ชื่อ] [--size ขนาด]\n"
+    "        vrk --tax-report sales|purchases|pp30 แฟ้ม.vx [แฟ้ม.vx ...] แฟ้ม.csv|แฟ้ม.pdf\n"
+    "            [--month ดด/ปปปป] [--filed วว/ดด/ปปปป [--online] [--penalty จำนวนเงิน]]\n"
+    "        vrk --check แฟ้ม.vx [แฟ้ม.vx ...]\n"
+    "        vrk --help | --version\n"
+    "\n"
+    "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
+    "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
+    "  --export-csv IN OUT ส่งออกรายการทั้งหมดของแฟ้มข้อมูล IN เป็นแฟ้ม CSV ชื่อ OUT\n"
+    "                      (UTF-8 ตัวเลขไม่มีจุลภาค)\n"
+    "  --vat-summary IN OUT\n"
+    "                      สรุปภาษีมูลค่าเพิ่มรายเดือนของแฟ้มข้อมูล IN ลงแฟ้ม OUT\n"
+    "                      เป็น CSV หรือ PDF ตามนามสกุลของ OUT\n"
+    "  --tax-report KIND IN ... OUT\n"
+    "                      รายงานภาษีขาย (sales) รายงานภาษีซื้อ (purchases) หรือแบบ ภ.พ.30\n"
+    "                      (pp30) จากแฟ้มข้อมูล IN (หลายแฟ้มได้ เป็นเดือนต่าง ๆ ของ\n"
+    "                      ผู้ประกอบการรายเดียวกัน) ลงแฟ้ม OUT เป็น CSV หรือ PDF\n"
+    "  --month MM/YYYY     เฉพาะเดือนภาษีนี้ (ปกติทุกเดือนภาษีเรียงตามเดือน)\n"
+    "  --filed DD/MM/YYYY  วันที่ยื่นแบบ ภ.พ.30 เพื่อคำนวณเงินเพิ่ม\n"
+    "  --online            ยื่นทางอินเทอร์เน็ต (กำหนดยื่นวันที่ 23 แทนวันที่ 15)\n"
+    "  --penalty AMOUNT    เบี้ยปรับ (บาท)\n"
+    "  --check IN ...      ตรวจสอบสมุด: บอกรายการที่น่าสงสัยทีละบรรทัด\n"
+    "                      (ออก 0 เมื่อไม่พบ 1 เมื่อพบ)\n"
+    "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
+    "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
+    "  --help              แสดงวิธีใช้นี้\n"
+    "  --version           แสดงรุ่นของโปรแกรม\n";
 
 struct PrintPdfRequest {
     QString In;
@@ -68,16 +81,6 @@ struct Parsed {
     PrintPdfRequest Request;
     QStringList Checked; // the documents of --check
 };
-
-bool IsPdfName(const QString& path)
-{
-    return path.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
-}
-
-bool IsCsvName(const QString& path)
-{
-    return path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
-}
 
 std::optional<Parsed> Parse(int argc, char** argv)
 {
@@ -166,31 +169,6 @@ std::optional<Parsed> Parse(int argc, char** argv)
     return parsed;
 }
 
-void PrintError(const QString& message)
-{
-    QString text = message;
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-}
-
-std::string Native(const QString& path)
-{
-    return QFile::encodeName(path).toStdString();
-}
-
-// The program's own answer for a file that cannot be printed: it does not
-// exist or cannot be read (the system's reason), or it is no document.
-std::optional<QString> LoadDocument(const QString& path, TVrkObj& doc)
-{
-    struct stat st {};
-    if (::stat(Native(path).c_str(), &st) != 0)
-        return QString::fromStdString(IoError("เปิดแฟ้ม", path.toStdString(), std::strerror(errno)).what());
-    if (!IsDocumentFile(Native(path)))
-        return NotADocumentMessage(path);
-    doc.LoadFromFile(Native(path));
-    return std::nullopt;
-}
-
 enum class Printed { Whole, FontTooLarge, Failed };
 
 // Prints into OUT through print(printer, doc, font, screenPpi) on an A4 PDF
@@ -206,11 +184,8 @@ template <class Print> int WritePdf(const PrintPdfRequest& request, Print&& prin
 
     // A folder that cannot take OUT is told before anything is laid out, in
     // the folder's own words (missing, not a folder, no permission).
-    const QFileInfo out(request.Out);
-    const std::string folder = Native(out.absolutePath());
-    if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-        PrintError(QString::fromStdString(
-            IoError("เขียนแฟ้ม", request.Out.toStdString(), std::strerror(errno)).what()));
+    if (const std::optional<QString> refusal = OutFolderRefusal(request.Out)) {
+        PrintError(*refusal);
         return 1;
     }
 
@@ -264,19 +239,6 @@ int VatSummaryPdf(const PrintPdfRequest& request)
                 return Printed::FontTooLarge;
             return PrintPagedReport(printer, report) ? Printed::Whole : Printed::Failed;
         });
-}
-
-// Runs a command; what it throws is told on the error stream, exit code 1.
-template <class Body> int Reported(Body&& body)
-{
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        PrintError(kOutOfMemoryText);
-    } catch (const std::exception& e) {
-        PrintError(QString::fromUtf8(e.what()));
-    }
-    return 1;
 }
 
 int ExportCsv(const PrintPdfRequest& request)
@@ -350,6 +312,8 @@ bool IsCommandLineRun(int argc, char** argv)
 
 int RunCommandLine(int argc, char** argv)
 {
+    if (NamesTaxReport(argc, argv))
+        return RunTaxReportLine(argc, argv, kUsage);
     const std::optional<Parsed> parsed = Parse(argc, argv);
     if (!parsed) {
         std::fputs(kUsage, stderr);
@@ -369,10 +333,7 @@ int RunCommandLine(int argc, char** argv)
         return Reported([&] { return ExportCsv(parsed->Request); });
     if (parsed->What == Action::VatSummary && !IsPdfName(parsed->Request.Out))
         return Reported([&] { return VatSummaryCsv(parsed->Request); });
-    // No window is shown: without a display Qt's offscreen platform serves.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
-        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    UseOffscreenWithoutDisplay();
     TApplication app(argc, argv);
     if (parsed->What == Action::VatSummary)
         return Reported([&] { return VatSummaryPdf(parsed->Request); });

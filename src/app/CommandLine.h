@@ -16,6 +16,10 @@ bool IsCommandLineRun(int argc, char** argv);
 // vrk --check IN.vx [MORE.vx ...] prints one Thai line a finding of the
 // check of the book, "IN.vx: รายรับ ลำดับที่ 3: ..."; exit 0 when there is
 // none, 1 when there are (or a file cannot be read, told on standard error).
+//
+// vrk --tax-report sales|purchases|pp30 IN.vx [MORE.vx ...] OUT.csv|OUT.pdf
+// [--month MM/YYYY] [--filed DD/MM/YYYY [--online] [--penalty AMOUNT]]
+// writes the Revenue Department's paper of the documents (see TaxReportLine.h).
 int RunCommandLine(int argc, char** argv);
 
 } // namespace vrk

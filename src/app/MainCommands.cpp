@@ -10,6 +10,7 @@
 #include "platform/Guard.h"
 #include "print/ReportCommands.h"
 #include "print/ReportJob.h"
+#include "print/TaxReportCommands.h"
 #include "print/VatSummaryWindow.h"
 
 namespace vrk {
@@ -99,6 +100,28 @@ void TfrmMain::VatSummaryClick()
 {
     Guarded([this] {
         ShowVatSummary(ActiveChild() ? &ActiveChild()->Doc() : nullptr, Printer(), CurrentReportFont(), this);
+    });
+}
+
+void TfrmMain::SalesTaxReportClick()
+{
+    Guarded([this] {
+        ShowTaxPaper(ActiveChild() ? &ActiveChild()->Doc() : nullptr, TaxPaper::SalesReport, Printer(),
+                     CurrentReportFont(), this);
+    });
+}
+void TfrmMain::PurchaseTaxReportClick()
+{
+    Guarded([this] {
+        ShowTaxPaper(ActiveChild() ? &ActiveChild()->Doc() : nullptr, TaxPaper::PurchaseReport, Printer(),
+                     CurrentReportFont(), this);
+    });
+}
+void TfrmMain::Pp30Click()
+{
+    Guarded([this] {
+        ShowTaxPaper(ActiveChild() ? &ActiveChild()->Doc() : nullptr, TaxPaper::Pp30, Printer(),
+                     CurrentReportFont(), this);
     });
 }
 

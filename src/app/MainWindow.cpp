@@ -59,9 +59,12 @@ const ToolButtonSpec kToolButtons[] = {
     {400, "spbDelete", "delete", "ลบ", &TfrmMain::spbDeleteClick},
     {436, "vatSummaryButton", "vatsummary", "สรุปภาษีมูลค่าเพิ่ม", &TfrmMain::VatSummaryClick},
     {460, "taxDetailsButton", "taxdetails", "ข้อมูลใบกำกับภาษี", &TfrmMain::TaxDetailsClick},
+    {496, "salesTaxReportButton", "salestax", "รายงานภาษีขาย", &TfrmMain::SalesTaxReportClick},
+    {520, "purchaseTaxReportButton", "purchasetax", "รายงานภาษีซื้อ", &TfrmMain::PurchaseTaxReportClick},
+    {544, "pp30Button", "pp30", "แบบ ภ.พ.30", &TfrmMain::Pp30Click},
 };
 
-const int kSeparatorsX[] = {80, 164, 200, 260, 320, 428};
+const int kSeparatorsX[] = {80, 164, 200, 260, 320, 428, 488};
 const std::array<int, 5> kPanelWidths = {40, 70, 50, 70, 50};
 
 QFrame* Line(QWidget* parent, QFrame::Shape shape)
@@ -315,6 +318,9 @@ void TfrmMain::ConnectCommandMenu(TfrmChild* child)
         {"Delete1", &TfrmMain::spbDeleteClick},
         {"Option1", &TfrmMain::spbOptionClick},
         {"vatSummaryAction", &TfrmMain::VatSummaryClick},
+        {"salesTaxReportAction", &TfrmMain::SalesTaxReportClick},
+        {"purchaseTaxReportAction", &TfrmMain::PurchaseTaxReportClick},
+        {"pp30Action", &TfrmMain::Pp30Click},
         {"taxDetailsAction", &TfrmMain::TaxDetailsClick},
         {"shopAction", &TfrmMain::ShopClick},
         {"orphanDetailsAction", &TfrmMain::OrphanDetailsClick},

@@ -90,6 +90,9 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     void spbEditClick();
     void spbDeleteClick();
     void VatSummaryClick();
+    void SalesTaxReportClick();
+    void PurchaseTaxReportClick();
+    void Pp30Click();
     void TaxDetailsClick();
     void ShopClick();
     void OrphanDetailsClick();

@@ -137,6 +137,9 @@ TfrmChild::TfrmChild(DocumentHost* host, QWidget* parent)
     Command1->addSeparator();
     add("Option1", "กำหนด&หัวกระดาษ");
     add("vatSummaryAction", "&สรุปภาษีมูลค่าเพิ่ม");
+    add("salesTaxReportAction", "รายงานภาษี&ขาย…");
+    add("purchaseTaxReportAction", "รายงานภาษี&ซื้อ…");
+    add("pp30Action", "แบบ ภ.พ.&30…");
     Command1->addSeparator();
     add("taxDetailsAction", "ข้อมูลใบกำกับ&ภาษี…");
     add("shopAction", "ข้อมูล&ผู้ประกอบการ…");

@@ -189,6 +189,24 @@ void Draw(QPainter& p, const QString& name)
         p.setPen(QPen(kBlue, 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawRect(QRectF(6.5, 14.5, 9, 4));
+    } else if (name == "salestax" || name == "purchasetax") {
+        // A landscape report of rows: money in (green, up) or out (red, down).
+        Page(p, QRectF(1.5, 4.5, 21, 15));
+        Lines(p, 4, 14, 8.5, 4);
+        const bool sales = name == "salestax";
+        p.setPen(QPen(sales ? kGreen : kRed, 2));
+        const qreal tip = sales ? 8 : 17;
+        const qreal tail = sales ? 17 : 8;
+        p.drawLine(QPointF(18, tail), QPointF(18, tip));
+        p.drawLine(QPointF(15.5, tip + (sales ? 2.5 : -2.5)), QPointF(18, tip));
+        p.drawLine(QPointF(20.5, tip + (sales ? 2.5 : -2.5)), QPointF(18, tip));
+    } else if (name == "pp30") {
+        // The return form: numbered lines with their amounts in a blue column.
+        Page(p, QRectF(3.5, 1.5, 17, 21));
+        Lines(p, 6, 12, 6.5, 5);
+        p.setPen(QPen(kBlue, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(13.5, 5, 5, 13));
     }
 }
 

@@ -53,14 +53,25 @@ TEST_F(KeysTest, EveryToolBarCommandHasAMenuItemWithAnAccessLetter)
 {
     frmMain->spbNewClick(); // the Command menu is there with a document window
     const std::pair<const char*, const char*> paths[] = {
-        {"spbNew", "New1"},         {"spbOpen", "Open1"},
-        {"spbSave", "Save1"},       {"spbPrint", "Print1"},
-        {"spbPreview", "Preview1"}, {"spbPrintSetup", "PrintSetup1"},
-        {"spbExit", "Exit1"},       {"spbOption", "Option1"},
-        {"spbFont", "Font1"},       {"spbCascade", "Cascade1"},
-        {"spbTile", "Tie1"},        {"spbAdd", "Add1"},
-        {"spbInsert", "Insert1"},   {"spbEdit", "Edit1"},
-        {"spbDelete", "Delete1"},   {"vatSummaryButton", "vatSummaryAction"},
+        {"spbNew", "New1"},
+        {"spbOpen", "Open1"},
+        {"spbSave", "Save1"},
+        {"spbPrint", "Print1"},
+        {"spbPreview", "Preview1"},
+        {"spbPrintSetup", "PrintSetup1"},
+        {"spbExit", "Exit1"},
+        {"spbOption", "Option1"},
+        {"spbFont", "Font1"},
+        {"spbCascade", "Cascade1"},
+        {"spbTile", "Tie1"},
+        {"spbAdd", "Add1"},
+        {"spbInsert", "Insert1"},
+        {"spbEdit", "Edit1"},
+        {"spbDelete", "Delete1"},
+        {"vatSummaryButton", "vatSummaryAction"},
+        {"salesTaxReportButton", "salesTaxReportAction"},
+        {"purchaseTaxReportButton", "purchaseTaxReportAction"},
+        {"pp30Button", "pp30Action"},
     };
     emit frmMain->WindowMenu()->aboutToShow();
     for (const auto& [button, item] : paths) {
