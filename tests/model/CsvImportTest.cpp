@@ -165,6 +165,12 @@ TEST(CsvImportRead, EncodingSeparatorAndQuoting)
          ';',
          {{"date", "desc", "amount"}, {"1/1/26", "a, b", "1,000.00"}, {"2/1/26", "c", "2"}},
          {1, 2, 3}},
+        {"empty cells at the ends of lines left out, and lines of empty cells",
+         "a,b,\n1,,\n,,\n\"\",2\n\"\"\n3,",
+         CsvEncoding::Utf8,
+         ',',
+         {{"a", "b"}, {"1"}, {"", "2"}, {"3"}},
+         {1, 2, 4, 6}},
         {"no line end at the end, an unclosed quote kept",
          "a,b\n1,\"open",
          CsvEncoding::Utf8,
@@ -234,6 +240,10 @@ TEST(CsvImportRoundTrip, OwnExportGivesTheSameRecordsAndDetails)
         }
         EXPECT_EQ(tax.Lists[list], original.Tax.Lists[list]) << list;
     }
+    // A row's detail reads as the optional detail it stands for.
+    const std::optional<TaxDetail> first = rows.front().Detail;
+    EXPECT_EQ(first, original.Tax.Lists[ekRcp][0]);
+    EXPECT_FALSE(rows[2].Detail);
 }
 
 // Rows of other programs: a spreadsheet's, a code page 874 file, a shop
@@ -388,7 +398,7 @@ TEST(CsvImportPlan, DuplicatesOfTheBookAndOfEarlierRowsStartUnticked)
     EXPECT_EQ(applied.Payments, 1);
     EXPECT_EQ(applied.Receipts, 4);
     EXPECT_EQ(book.CountPmt(), 2);
-    EXPECT_EQ(tax.Lists[ekPmt].size(), 2u);
+    EXPECT_TRUE(tax.Empty()); // no row brought a detail
 }
 
 TEST(CsvImportPlan, AFullListRefusesTheRowsBeyond)
