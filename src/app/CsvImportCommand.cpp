@@ -110,8 +110,12 @@ int ImportCsvCommand(const CsvImportRequest& request)
     options.List = request.List;
     const std::vector<CsvImportRow> rows = PlanCsvImport(table, mapping, options, book);
     const std::vector<std::string> refusals = CsvImportRefusals(rows);
+    // In one write: standard error is unbuffered, and a file may refuse
+    // thousands of rows.
+    std::string told;
     for (const std::string& line : refusals)
-        PrintLine(line);
+        told.append(line).append(1, '\n');
+    std::fwrite(told.data(), 1, told.size(), stderr);
     if (refusals.size() == rows.size()) {
         PrintLine("ไม่มีรายการที่นำเข้าได้: ไม่ได้เขียนแฟ้ม " + request.Out.toStdString());
         return 1;
