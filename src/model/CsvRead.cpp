@@ -152,6 +152,10 @@ CsvTable ReadCsv(std::string_view bytes, std::optional<CsvEncoding> encoding, st
         endCell();
         finishRow();
     };
+    // The bytes that end unquoted text.
+    std::array<bool, 256> stops{};
+    for (char c : {sep, '\n', '\r', '"'})
+        stops[static_cast<unsigned char>(c)] = true;
     std::size_t i = 0;
     const std::size_t size = text.size();
     while (i < size) {
@@ -181,7 +185,7 @@ CsvTable ReadCsv(std::string_view bytes, std::optional<CsvEncoding> encoding, st
         }
         // Unquoted text up to the next separator, quote or line end.
         std::size_t k = i;
-        while (k < size && text[k] != sep && text[k] != '\n' && text[k] != '\r' && text[k] != '"')
+        while (k < size && !stops[static_cast<unsigned char>(text[k])])
             ++k;
         if (k > i) {
             if (cell.empty() && !cellQuoted && (k == size || text[k] != '"')) {

@@ -321,7 +321,8 @@ TEST(CsvImportPlan, RowsWithErrorsAreRefusedWithTheirReason)
                             "1/1/2569,,ก,100,7,,,,รายจ่าย,,,,,บางที\n"                 // 16
                             "1/1/2569,,ก,100,-7,,,,,,,,,\n"                          // 17
                             "1/1/2569,,ก,922337203685477,7,,,,,,,,,\n"               // 18
-                            "1/1/2569,,ก,100,7,7.004,107.004,,,,,,,\n";              // 19: taken
+                            "1/1/2569,,ก,100.55,7,7.1,,,,,,,,\n"                     // 19
+                            "1/1/2569,,ก,100,7,7.004,107.004,,,,,,,\n";              // 20: taken
     const std::vector<CsvImportRow> rows = Plan(csv);
     const std::vector<std::string> expected = {
         "บรรทัด 2: วันที่ 31/02/2569 ไม่มีในปฏิทิน",
@@ -343,9 +344,10 @@ TEST(CsvImportPlan, RowsWithErrorsAreRefusedWithTheirReason)
         "บรรทัด 16: เครดิตภาษีซื้อ \"บางที\" ไม่ใช่ ขอ หรือ ไม่ขอ",
         "บรรทัด 17: อัตราภาษี \"-7\" ติดลบ",
         "บรรทัด 18: ภาษีหรือรวมเงินของจำนวนเงิน 922337203685477.00 ที่อัตรา 7.00% มากเกินกว่าที่เก็บได้",
+        "บรรทัด 19: ภาษี 7.1 ในแฟ้มไม่ตรงกับที่คำนวณได้ ภาษี 7.0385 (แยกภาษี อัตรา 7.00%)",
     };
     EXPECT_EQ(CsvImportRefusals(rows), expected);
-    ASSERT_EQ(rows.size(), 18u);
+    ASSERT_EQ(rows.size(), 19u);
     EXPECT_TRUE(rows.back().Ticked);
     for (const CsvImportRow& row : rows)
         EXPECT_EQ(row.Ticked, row.Problem.empty()) << row.Line;
