@@ -1,4 +1,4 @@
-#include "app/CsvImportCommand.h"
+#include "app/CommandLineImport.h"
 
 #include "docwin/DocumentMessages.h"
 #include "model/CsvImport.h"
@@ -112,7 +112,7 @@ std::optional<std::vector<CsvImportRow>> PlannedRows(const CsvImportRequest& req
 
 } // namespace
 
-int ImportCsvCommand(const CsvImportRequest& request)
+int ImportCsvFromCommandLine(const CsvImportRequest& request)
 {
     TVrkObj book;
     TaxDetails tax;
