@@ -20,6 +20,9 @@ bool IsCommandLineRun(int argc, char** argv);
 // vrk --tax-report sales|purchases|pp30 IN.vx [MORE.vx ...] OUT.csv|OUT.pdf
 // [--month MM/YYYY] [--filed DD/MM/YYYY [--online] [--penalty AMOUNT]]
 // writes the Revenue Department's paper of the documents (see TaxReportLine.h).
+// vrk --import-csv IN.csv OUT.vx [--into EXISTING.vx] [--list receipts|payments]
+// reads the rows of a CSV file into a new document or a copy of EXISTING, see
+// ImportCsvFromCommandLine.
 int RunCommandLine(int argc, char** argv);
 
 } // namespace vrk
