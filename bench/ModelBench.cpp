@@ -233,8 +233,9 @@ void BM_FilterAmountMax(benchmark::State& state)
 }
 BENCHMARK(BM_FilterAmountMax)->Unit(benchmark::kMicrosecond);
 
-// The check of the same document (every bill repeats, most entries lie
-// outside its month): at most 10 × BM_CalcTotalsMax.
+// The check of the same document (its bills nearly all distinct, their
+// numbers out of order, so the receipts' numbering is sorted): at most
+// 10 × BM_CalcTotalsMax.
 void BM_CheckMax(benchmark::State& state)
 {
     const TVrkObj doc = MakeMaxDocument();

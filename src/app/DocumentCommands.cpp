@@ -6,6 +6,8 @@
 #include "docwin/DocumentMessages.h"
 #include "docwin/DocumentWindow.h"
 #include "docwin/FileLockGuard.h"
+#include "docwin/FilteredEntries.h"
+#include "docwin/ListFilter.h"
 #include "model/CsvExport.h"
 #include "model/FileAccess.h"
 #include "platform/Guard.h"
@@ -145,9 +147,13 @@ void ExportDocumentCsv(TfrmChild* child, QWidget* owner)
             Ui().Beep();
             return;
         }
+        const std::optional<EntryChoice> entries =
+            ChooseFilteredEntries(*child->Filter, QStringLiteral("ส่งออกเป็น CSV"));
+        if (!entries)
+            return;
         if (const std::optional<QString> chosen = Ui().SaveCsvFileName(owner, CsvNameFor(child->Doc()))) {
             WriteEntriesCsv(child->Doc().Book(), chosen->toStdString(), chosen->toStdString(),
-                            &child->Doc().Tax());
+                            &child->Doc().Tax(), entries->Only ? &*entries->Only : nullptr);
             ShowFileWritten(owner, *chosen);
         }
     });

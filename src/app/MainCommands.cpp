@@ -3,6 +3,8 @@
 #include "app/DocumentCommands.h"
 #include "app/MainWindow.h"
 #include "docwin/DocumentWindow.h"
+#include "docwin/FilteredEntries.h"
+#include "docwin/ListFilter.h"
 #include "entry/EntryCommands.h"
 #include "entry/PartyCommands.h"
 #include "entry/TaxCommands.h"
@@ -49,16 +51,16 @@ void TfrmMain::ImportPartiesClick()
 void TfrmMain::spbPrintClick()
 {
     Guarded([this] {
-        if (TfrmChild* child = ChildForReport())
-            ConfirmAndPrint(*this, child->Doc().Book());
+        RunReport(QStringLiteral("พิมพ์"),
+                  [this](TfrmChild& child) { ConfirmAndPrint(*this, ReportBook(child)); });
     });
 }
 
 void TfrmMain::spbPreviewClick()
 {
     Guarded([this] {
-        if (TfrmChild* child = ChildForReport())
-            PreviewReport(*this, child->Doc().Book());
+        RunReport(QStringLiteral("ดูก่อนพิมพ์"),
+                  [this](TfrmChild& child) { PreviewReport(*this, ReportBook(child)); });
     });
 }
 
@@ -147,11 +149,38 @@ void TfrmMain::About1Click()
     ShowAbout(this);
 }
 
+void TfrmMain::RunReport(const QString& caption, const std::function<void(TfrmChild&)>& run)
+{
+    TfrmChild* active = ActiveChild();
+    if (!active) {
+        Ui().Beep();
+        return;
+    }
+    const std::optional<EntryChoice> entries = ChooseFilteredEntries(*active->Filter, caption);
+    if (!entries)
+        return;
+    // The filtered entries are a book of their own for as long as the command
+    // runs (the preview and its print and font buttons included).
+    struct Reset {
+        std::optional<TVrkObj>& Book;
+        ~Reset() { Book.reset(); }
+    } reset{m_reportBook};
+    if (entries->Only)
+        m_reportBook = BookOfEntries(active->Doc().Book(), *entries->Only);
+    if (TfrmChild* child = ChildForReport())
+        run(*child);
+}
+
+const TVrkObj& TfrmMain::ReportBook(TfrmChild& child) const
+{
+    return m_reportBook ? *m_reportBook : child.Doc().Book();
+}
+
 void TfrmMain::CalcLayout()
 {
     if (TfrmChild* child = ActiveChild()) {
         const ReportJob job =
-            PrepareReport(Printer(), child->Doc().Book(), CurrentReportFont(), logicalDpiY());
+            PrepareReport(Printer(), ReportBook(*child), CurrentReportFont(), logicalDpiY());
         Layout = job.Layout;
         m_printFont = job.PrinterFont;
     }
@@ -179,7 +208,7 @@ TfrmChild* TfrmMain::ChildForReport()
 void TfrmMain::PrintReport()
 {
     if (TfrmChild* child = ActiveChild())
-        PrintReportOf(Printer(), child->Doc(), ReportJob{Layout, m_printFont}, this);
+        PrintReportOf(Printer(), child->Doc(), ReportBook(*child), ReportJob{Layout, m_printFont}, this);
 }
 
 bool TfrmMain::TryReportFont(const ReportFont& font)

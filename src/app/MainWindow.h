@@ -2,6 +2,7 @@
 
 #include "docwin/DocumentMessages.h"
 #include "docwin/DocumentWindow.h"
+#include "model/Book.h"
 #include "platform/UiServices.h"
 #include "print/Layout.h"
 #include "print/ReportHost.h"
@@ -9,6 +10,8 @@
 #include <QMainWindow>
 
 #include <array>
+#include <functional>
+#include <optional>
 
 class QLabel;
 class QMdiArea;
@@ -62,6 +65,9 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     TfrmChild* ChildForReport();
     bool LayoutUsable();
     void PrintReport() override;
+    // What the report of the document window prints: its document, or the
+    // entries its filter shows when the user chose those for this command.
+    const TVrkObj& ReportBook(TfrmChild& child) const;
 
     QToolButton* ToolButton(const QString& name) const; // "spbNew" ...
     QAction* MenuAction(const QString& name) const;     // "New1" ...
@@ -113,6 +119,10 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     void UpdateMenus();
     void UpdateWindowMenu();
     void ShowReportFontInStatusBar();
+    // Print and Preview: asks whether a filtered window's report holds only
+    // the filtered entries, then runs the command on the window (a beep
+    // without one, a message when the font is too large).
+    void RunReport(const QString& caption, const std::function<void(TfrmChild&)>& run);
 
     QMdiArea* m_mdi = nullptr;
     QMenu* m_fileMenu = nullptr;
@@ -125,7 +135,8 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     std::array<QLabel*, 5> m_panels{};
     QColor m_reportColor = Qt::black;
     std::unique_ptr<QPrinter> m_printer;
-    ReportFont m_printFont; // the report font on the printer, set by CalcLayout
+    ReportFont m_printFont;              // the report font on the printer, set by CalcLayout
+    std::optional<TVrkObj> m_reportBook; // the filtered entries a report command prints
 };
 
 extern TfrmMain* frmMain;

@@ -83,6 +83,18 @@ int ListFilter::RowCount(TEntryKind kind) const
     return m_on ? static_cast<int>(m_shown[kind].size()) : m_doc.Book().Count(kind);
 }
 
+EntryPositions ListFilter::ShownEntries() const
+{
+    EntryPositions shown;
+    for (const TEntryKind kind : {ekRcp, ekPmt}) {
+        const int rows = RowCount(kind);
+        shown[kind].reserve(static_cast<std::size_t>(rows));
+        for (int row = 1; row <= rows; ++row)
+            shown[kind].push_back(static_cast<std::uint16_t>(EntryAt(kind, row).N()));
+    }
+    return shown;
+}
+
 EntryPosition ListFilter::EntryAt(TEntryKind kind, int row) const
 {
     if (row < 1 || row > RowCount(kind))

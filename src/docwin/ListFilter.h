@@ -38,6 +38,10 @@ class ListFilter final : public QObject {
     // The entry itself when shown, else the first shown after it, else the
     // last shown before it (none when nothing is shown).
     EntryPosition NearestShown(TEntryKind kind, EntryPosition entry) const;
+    // The entries shown, list by list, in list order.
+    EntryPositions ShownEntries() const;
+    // Every entry of the list, shown or not.
+    int ListCount(TEntryKind kind) const { return m_doc.Book().Count(kind); }
     // Amount, VAT and total of the entries shown.
     std::array<Currency, 3> Totals(TEntryKind kind) const;
 

@@ -50,164 +50,290 @@ BillKey KeyOf(std::string_view bytes)
     return key;
 }
 
-// An open-addressed table from a bill to the first entry that holds it. It
-// grows with the distinct bills, so a list of few bills stays in the cache.
-class FirstBill final {
+std::uint64_t HashOf(BillKey key)
+{
+    return (key.Bytes ^ key.Length) * 0x9E3779B97F4A7C15ULL;
+}
+
+// An open-addressed table from a key to the first position (1-based) that
+// holds it: four bytes a slot (the position and a fingerprint of the key), so
+// that the table of the largest list stays in the cache. The keys themselves
+// are kept by the caller (KeyAt gives the key of a position) and compared only
+// when the fingerprints agree.
+template <class KeyAt> class FirstSeen final {
   public:
-    FirstBill() : m_slots(64) {}
-    // The earlier position holding key, or 0 after recording this one.
-    std::uint16_t Seen(BillKey key, std::uint16_t position)
+    // Room for `expected` keys at once; it grows beyond.
+    FirstSeen(std::size_t expected, KeyAt keyAt) : m_keyAt(keyAt)
     {
-        Slot& slot = Find(key);
-        if (slot.Position != 0)
-            return slot.Position;
-        slot = Slot{key.Bytes, position, key.Length};
-        if (++m_used * 2 > m_slots.size())
-            Grow();
-        return 0;
+        std::size_t size = 64;
+        while (size < 2 * expected)
+            size *= 2;
+        m_slots.assign(size, 0);
+    }
+    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&m_slots[SlotOf(hash)]); }
+    // The earlier position holding key, or 0 after recording this one.
+    std::uint16_t Seen(BillKey key, std::uint64_t hash, std::uint16_t position)
+    {
+        const std::uint32_t print = Print(hash);
+        for (std::size_t i = SlotOf(hash);; i = (i + 1) & (m_slots.size() - 1)) {
+            const std::uint32_t slot = m_slots[i];
+            if (slot == 0) {
+                // Grown before the new key goes in, as KeyAt knows only those in.
+                if (++m_used * 2 > m_slots.size()) {
+                    Grow();
+                    i = SlotOf(hash);
+                    while (m_slots[i] != 0)
+                        i = (i + 1) & (m_slots.size() - 1);
+                }
+                m_slots[i] = print | position;
+                return 0;
+            }
+            if ((slot & 0xFFFF0000u) == print && m_keyAt(static_cast<std::uint16_t>(slot)) == key)
+                return static_cast<std::uint16_t>(slot);
+        }
     }
 
   private:
-    struct Slot {
-        std::uint64_t Bytes = 0;
-        std::uint16_t Position = 0; // 0: empty
-        std::uint8_t Length = 0;
-    };
-    Slot& Find(BillKey key)
+    static std::uint32_t Print(std::uint64_t hash) { return static_cast<std::uint32_t>(hash) & 0xFFFF0000u; }
+    std::size_t SlotOf(std::uint64_t hash) const
     {
-        const std::size_t mask = m_slots.size() - 1;
-        std::size_t i =
-            static_cast<std::size_t>(((key.Bytes ^ key.Length) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
-        while (m_slots[i].Position != 0 && (m_slots[i].Bytes != key.Bytes || m_slots[i].Length != key.Length))
-            i = (i + 1) & mask;
-        return m_slots[i];
+        return static_cast<std::size_t>(hash >> 32) & (m_slots.size() - 1);
     }
     void Grow()
     {
-        std::vector<Slot> old(m_slots.size() * 2);
+        std::vector<std::uint32_t> old(m_slots.size() * 2, 0);
         old.swap(m_slots);
-        for (const Slot& s : old)
-            if (s.Position != 0)
-                Find(BillKey{s.Bytes, s.Length}) = s;
+        for (const std::uint32_t slot : old)
+            if (slot != 0) {
+                std::size_t i = SlotOf(HashOf(m_keyAt(static_cast<std::uint16_t>(slot))));
+                while (m_slots[i] != 0)
+                    i = (i + 1) & (m_slots.size() - 1);
+                m_slots[i] = slot;
+            }
     }
-    std::vector<Slot> m_slots;
+
+    std::vector<std::uint32_t> m_slots; // fingerprint << 16 | position; 0: empty
     std::size_t m_used = 0;
+    KeyAt m_keyAt;
 };
+
+BillKey BillKeyOf(const TEntryRec& e)
+{
+    const std::string_view bill = Trimmed(e.Bill.Bytes());
+    return bill.empty() ? BillKey{} : KeyOf(bill);
+}
+
+// Whether two entries' bills are the same without the spaces around them.
+bool SameBill(const TEntryRec& a, const TEntryRec& b)
+{
+    // Most often the very same bytes.
+    if (std::memcmp(&a.Bill, &b.Bill, sizeof a.Bill) == 0)
+        return true;
+    return BillKeyOf(a) == BillKeyOf(b);
+}
 
 // A receipt's bill split into the text before its last digits (the series)
 // and the number they write; a bill holds at most eight digits.
 struct Numbered {
     BillKey Series;
-    BillKey Bill; // the whole bill
     std::int32_t Number;
-    std::uint16_t Position;
 };
 
-std::optional<Numbered> NumberOf(const TEntryRec& e, std::uint16_t position)
+// The digits at the end of a bill (its key), found eight bytes at once.
+std::optional<Numbered> NumberOf(BillKey bill)
 {
-    const std::string_view bill = Trimmed(e.Bill.Bytes());
-    std::size_t digits = 0;
-    while (digits < bill.size() && bill[bill.size() - 1 - digits] >= '0' &&
-           bill[bill.size() - 1 - digits] <= '9')
-        ++digits;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kLow = ~kHigh;
+    const std::uint64_t low = bill.Bytes & kLow;
+    // A byte is a digit when its high bit is clear and its low seven bits lie in 0x30..0x39.
+    const std::uint64_t digit =
+        ((low + 0x5050505050505050ULL) & ~(low + 0x4646464646464646ULL) & ~bill.Bytes) & kHigh;
+    if (bill.Length == 0)
+        return std::nullopt;
+    // The bill's last byte moved to the top; the bytes shifted in count as no digit.
+    const std::uint64_t notDigit = ~(digit << (8 * (8 - bill.Length))) & kHigh;
+    const std::size_t digits =
+        notDigit == 0 ? bill.Length : static_cast<std::size_t>(__builtin_clzll(notDigit) / 8);
     if (digits == 0)
         return std::nullopt;
+    const std::size_t prefix = bill.Length - digits;
     std::int32_t number = 0;
-    for (std::size_t k = bill.size() - digits; k < bill.size(); ++k)
-        number = number * 10 + (bill[k] - '0');
-    return Numbered{KeyOf(bill.substr(0, bill.size() - digits)), KeyOf(bill), number, position};
+    for (std::size_t k = prefix; k < bill.Length; ++k)
+        number = number * 10 + static_cast<std::int32_t>((bill.Bytes >> (8 * k)) & 0xF);
+    const std::uint64_t prefixMask = prefix == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * prefix);
+    return Numbered{BillKey{bill.Bytes & prefixMask, static_cast<std::uint8_t>(prefix)}, number};
+}
+
+std::optional<Numbered> NumberOf(const TEntryRec& e)
+{
+    return NumberOf(BillKeyOf(e));
+}
+
+// The numbering finding of each receipt, by position (each has at most one):
+// its kind and the other entry, 0 for none.
+class NumberingFindings final {
+  public:
+    explicit NumberingFindings(std::size_t count) : m_at(count + 1, 0) {}
+    void Set(FindingKind kind, std::uint16_t position, std::uint16_t other)
+    {
+        m_at[position] = static_cast<std::uint32_t>(kind) << 16 | other;
+    }
+    void Clear() { std::fill(m_at.begin(), m_at.end(), 0); }
+    // Appends the finding of position, if any.
+    void AppendTo(std::uint16_t position, std::vector<Finding>& out) const
+    {
+        if (const std::uint32_t at = m_at[position])
+            out.push_back(Finding{static_cast<FindingKind>(at >> 16), ekRcp, position,
+                                  static_cast<std::uint16_t>(at & 0xFFFFu)});
+    }
+
+  private:
+    std::vector<std::uint32_t> m_at;
+};
+
+// A numbered receipt as one number: its series (numbered from 1 as first
+// seen), its number, its position; so sorting the keys sorts by series, then
+// number, then position.
+constexpr int kPositionBits = 16;
+constexpr int kNumberBits = 27; // eight digits
+constexpr int kSeriesShift = kPositionBits + kNumberBits;
+
+std::uint16_t SeriesOf(std::uint64_t key)
+{
+    return static_cast<std::uint16_t>(key >> kSeriesShift);
+}
+std::int32_t NumberIn(std::uint64_t key)
+{
+    return static_cast<std::int32_t>((key >> kPositionBits) & ((std::uint64_t{1} << kNumberBits) - 1));
+}
+std::uint16_t PositionIn(std::uint64_t key)
+{
+    return static_cast<std::uint16_t>(key);
 }
 
 // Walks the numbers of one series in rising order (equal numbers in list order).
 class SeriesWalk final {
   public:
-    explicit SeriesWalk(const Numbered& first) : m_first(first) {}
-    const BillKey& Series() const { return m_first.Series; }
-    std::int32_t Last() const { return m_first.Number; }
+    SeriesWalk() = default;
+    explicit SeriesWalk(std::uint64_t first) : m_first(first) {}
+    bool Started() const { return m_first != 0; }
+    std::int32_t Last() const { return NumberIn(m_first); }
 
-    void Next(const Numbered& n, std::vector<Finding>& out)
+    void Next(const TEntryRec* entries, std::uint64_t key, NumberingFindings& out)
     {
-        if (n.Number == m_first.Number) {
+        const std::uint16_t position = PositionIn(key);
+        if (NumberIn(key) == NumberIn(m_first)) {
             // The same bill written alike is told as a duplicate bill already.
-            if (!(n.Bill == m_first.Bill))
-                out.push_back(Finding{FindingKind::NumberRepeat, ekRcp, n.Position, m_first.Position});
+            if (!SameBill(entries[position - 1], entries[PositionIn(m_first) - 1]))
+                out.Set(FindingKind::NumberRepeat, position, PositionIn(m_first));
             return;
         }
-        if (n.Number > m_first.Number + 1)
-            out.push_back(Finding{FindingKind::NumberGap, ekRcp, n.Position, m_first.Position});
-        m_first = n;
+        if (NumberIn(key) > NumberIn(m_first) + 1)
+            out.Set(FindingKind::NumberGap, position, PositionIn(m_first));
+        m_first = key;
     }
 
   private:
-    Numbered m_first; // the first entry of the number reached
+    std::uint64_t m_first = 0; // the first entry of the number reached
 };
 
-// The numbering in one pass over the receipts, for a shop that enters its
-// receipts in the order of their numbers (and keeps a few series).
-class NumberingWalk final {
-  public:
-    // False once a number runs backwards or the series are many: the walk
-    // stops and the numbering needs SortedNumbering.
-    bool Add(const TEntryRec* entries, std::uint16_t position, std::vector<Finding>& out)
-    {
-        if (!m_inOrder)
-            return false;
-        const std::optional<Numbered> n = NumberOf(entries[position - 1], position);
-        if (!n)
-            return true;
-        if (m_last >= m_walks.size() || !(m_walks[m_last].Series() == n->Series)) {
-            m_last = 0;
-            while (m_last < m_walks.size() && !(m_walks[m_last].Series() == n->Series))
-                ++m_last;
-            if (m_last == m_walks.size()) {
-                m_walks.emplace_back(*n);
-                return m_inOrder = m_walks.size() <= kFewSeries;
-            }
-        }
-        if (n->Number < m_walks[m_last].Last())
-            return m_inOrder = false;
-        m_walks[m_last].Next(*n, out);
-        return true;
-    }
-
-  private:
-    static constexpr std::size_t kFewSeries = 16;
-    std::vector<SeriesWalk> m_walks;
-    std::size_t m_last = 0; // the series of the receipt before
-    bool m_inOrder = true;
-};
-
-// The numbering findings by sorting the receipts' numbers, by position.
-std::vector<Finding> SortedNumbering(const TVrkObj& doc)
+// The numbering in list order, for a shop that enters its receipts in the
+// order of their numbers (and keeps a few series). False once a number runs
+// backwards or the series are many: the keys need sorting then.
+bool WalkNumbering(const TEntryRec* entries, const std::vector<std::uint64_t>& keys, NumberingFindings& out)
 {
-    std::vector<Finding> out;
-    const std::uint16_t count = doc.CountRcp();
-    const TEntryRec* entries = doc.Entry(ekRcp, 1);
-    std::vector<Numbered> numbered;
-    numbered.reserve(count);
-    for (std::uint16_t i = 0; i < count; ++i)
-        if (const std::optional<Numbered> n = NumberOf(entries[i], static_cast<std::uint16_t>(i + 1)))
-            numbered.push_back(*n);
-    std::sort(numbered.begin(), numbered.end(), [](const Numbered& a, const Numbered& b) {
-        if (a.Series.Length != b.Series.Length)
-            return a.Series.Length < b.Series.Length;
-        if (a.Series.Bytes != b.Series.Bytes)
-            return a.Series.Bytes < b.Series.Bytes;
-        return a.Number != b.Number ? a.Number < b.Number : a.Position < b.Position;
-    });
-    for (std::size_t k = 0; k < numbered.size();) {
-        SeriesWalk walk(numbered[k]);
-        for (++k; k < numbered.size() && numbered[k].Series == walk.Series(); ++k)
-            walk.Next(numbered[k], out);
+    constexpr std::size_t kFewSeries = 16;
+    std::array<SeriesWalk, kFewSeries + 1> walks;
+    for (const std::uint64_t key : keys) {
+        const std::uint16_t series = SeriesOf(key);
+        if (series > kFewSeries)
+            return false;
+        SeriesWalk& walk = walks[series];
+        if (!walk.Started()) {
+            walk = SeriesWalk(key);
+            continue;
+        }
+        if (NumberIn(key) < walk.Last())
+            return false;
+        walk.Next(entries, key, out);
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const Finding& a, const Finding& b) { return a.Position < b.Position; });
-    return out;
+    return true;
 }
 
-bool IsNumbering(const Finding& f)
+// Sorts keys by series, then number (a radix sort of the two as one number of
+// seriesBits + numberBits bits; keys equal in both keep their order).
+void RadixSort(std::vector<std::uint64_t>& keys, int numberBits, int seriesBits)
 {
-    return f.Kind == FindingKind::NumberGap || f.Kind == FindingKind::NumberRepeat;
+    constexpr int kMostDigit = 12;
+    const int bits = numberBits + seriesBits;
+    if (bits == 0)
+        return;
+    const int passes = (bits + kMostDigit - 1) / kMostDigit;
+    const int digit = (bits + passes - 1) / passes;
+    const std::uint64_t mask = (std::uint64_t{1} << digit) - 1;
+    auto sortValue = [numberBits](std::uint64_t key) {
+        return static_cast<std::uint64_t>(SeriesOf(key)) << numberBits |
+               static_cast<std::uint64_t>(NumberIn(key));
+    };
+    std::vector<std::uint64_t> spare(keys.size());
+    std::vector<std::uint32_t> counts(std::size_t{1} << digit);
+    for (int shift = 0; shift < bits; shift += digit) {
+        std::fill(counts.begin(), counts.end(), 0);
+        for (const std::uint64_t k : keys)
+            ++counts[(sortValue(k) >> shift) & mask];
+        std::uint32_t sum = 0;
+        for (std::uint32_t& c : counts)
+            sum += std::exchange(c, sum);
+        for (const std::uint64_t k : keys)
+            spare[counts[(sortValue(k) >> shift) & mask]++] = k;
+        keys.swap(spare);
+    }
+}
+
+int BitWidth(std::uint64_t value)
+{
+    return value == 0 ? 0 : 64 - __builtin_clzll(value);
+}
+
+// The numbering findings of the receipts.
+NumberingFindings ReceiptNumbering(const TEntryRec* entries, std::uint16_t count)
+{
+    NumberingFindings out(count);
+    std::vector<BillKey> series; // by number - 1
+    auto seriesAt = [&series](std::uint16_t n) { return series[n - 1]; };
+    FirstSeen<decltype(seriesAt)> seen(16, seriesAt);
+    std::vector<std::uint64_t> keys;
+    keys.reserve(count);
+    std::int32_t most = 0;
+    std::uint16_t last = 0; // the series of the receipt before
+    for (std::uint16_t i = 0; i < count; ++i) {
+        const std::optional<Numbered> n = NumberOf(entries[i]);
+        if (!n)
+            continue;
+        // Most receipts are of the series of the receipt before.
+        if (last == 0 || !(series[last - 1] == n->Series)) {
+            const auto next = static_cast<std::uint16_t>(series.size() + 1);
+            last = seen.Seen(n->Series, HashOf(n->Series), next);
+            if (last == 0) {
+                series.push_back(n->Series);
+                last = next;
+            }
+        }
+        most = std::max(most, n->Number);
+        keys.push_back(static_cast<std::uint64_t>(last) << kSeriesShift |
+                       static_cast<std::uint64_t>(n->Number) << kPositionBits | (i + 1u));
+    }
+    if (WalkNumbering(entries, keys, out))
+        return out;
+    out.Clear();
+    RadixSort(keys, BitWidth(static_cast<std::uint64_t>(most)), BitWidth(series.size()));
+    for (std::size_t k = 0; k < keys.size();) {
+        SeriesWalk walk(keys[k]);
+        const std::uint16_t seriesOfWalk = SeriesOf(keys[k]);
+        for (++k; k < keys.size() && SeriesOf(keys[k]) == seriesOfWalk; ++k)
+            walk.Next(entries, keys[k], out);
+    }
+    return out;
 }
 
 // Whether a VAT-separate entry's VAT is more than half a satang (50
@@ -220,6 +346,11 @@ bool VatOffRate(const TEntryRec& e)
     const __int128 off = static_cast<__int128>(e.Vat.Raw()) * 1000000 - exact;
     if (off > -49 * 1000000 && off < 49 * 1000000)
         return false;
+    // Where amount × rate fits in 64 bits the dialog's arithmetic is exact to
+    // within a hundredth, so a VAT this far off needs no more either.
+    const __int128 limit = static_cast<__int128>(1) << 64;
+    if (exact > -limit && exact < limit && (off >= 51 * 1000000 || off <= -51 * 1000000))
+        return true;
     const std::optional<Currency> expected = ExclusiveVat(e.Amount, e.Rate);
     if (!expected)
         return true;
@@ -268,22 +399,38 @@ void CheckList(const TVrkObj& doc, TEntryKind kind, const std::vector<BookMonth>
     if (count == 0)
         return;
     const TEntryRec* entries = doc.Entry(kind, 1);
-    const std::size_t begin = out.size();
-    out.reserve(out.size() + count);
-    FirstBill first;
-    NumberingWalk numbering;
-    bool numberedInOrder = kind == ekRcp;
+    const bool receipts = kind == ekRcp;
+    const NumberingFindings numbering = receipts ? ReceiptNumbering(entries, count) : NumberingFindings(0);
+    auto billAt = [entries](std::uint16_t position) { return BillKeyOf(entries[position - 1]); };
+    FirstSeen<decltype(billAt)> first(count, billAt);
     const MonthTest monthTest(months);
+    // Each bill is hashed, and its slot fetched, kAhead entries before it is
+    // looked up, so that the table's cache misses overlap.
+    constexpr int kAhead = 16;
+    std::array<BillKey, kAhead> keys;
+    std::array<std::uint64_t, kAhead> hashes;
+    auto hashBill = [&](int i) {
+        BillKey& key = keys[i % kAhead];
+        key = BillKeyOf(entries[i]);
+        hashes[i % kAhead] = HashOf(key);
+        if (key.Length != 0)
+            first.Prefetch(hashes[i % kAhead]);
+    };
+    for (int i = 0; i < std::min<int>(count, kAhead); ++i)
+        hashBill(i);
     // One pass in list order, each entry's findings in the order of their kinds.
-    for (std::uint16_t i = 0; i < count; ++i) {
+    for (int i = 0; i < count; ++i) {
         const TEntryRec& e = entries[i];
         const auto position = static_cast<std::uint16_t>(i + 1);
-        const std::string_view bill = Trimmed(e.Bill.Bytes());
-        if (!bill.empty())
-            if (const std::uint16_t earlier = first.Seen(KeyOf(bill), position))
+        const BillKey key = keys[i % kAhead];
+        const std::uint64_t hash = hashes[i % kAhead];
+        if (i + kAhead < count)
+            hashBill(i + kAhead);
+        if (key.Length != 0)
+            if (const std::uint16_t earlier = first.Seen(key, hash, position))
                 out.push_back(Finding{FindingKind::SameBill, kind, position, earlier});
-        if (numberedInOrder)
-            numberedInOrder = numbering.Add(entries, position, out);
+        if (receipts)
+            numbering.AppendTo(position, out);
         if (monthTest.Outside(e))
             out.push_back(Finding{FindingKind::OutsideMonth, kind, position});
         if (e.VatIncluded != 0) {
@@ -293,19 +440,6 @@ void CheckList(const TVrkObj& doc, TEntryKind kind, const std::vector<BookMonth>
             out.push_back(Finding{FindingKind::VatNotRate, kind, position});
         }
     }
-    if (kind != ekRcp || numberedInOrder)
-        return;
-    // The numbers ran backwards somewhere: the numbering is worked out again
-    // by sorting and merged in, by position and then kind.
-    out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(begin), out.end(), IsNumbering),
-              out.end());
-    const std::vector<Finding> sorted = SortedNumbering(doc);
-    const auto middle = static_cast<std::ptrdiff_t>(out.size());
-    out.insert(out.end(), sorted.begin(), sorted.end());
-    std::inplace_merge(out.begin() + static_cast<std::ptrdiff_t>(begin), out.begin() + middle, out.end(),
-                       [](const Finding& a, const Finding& b) {
-                           return a.Position != b.Position ? a.Position < b.Position : a.Kind < b.Kind;
-                       });
 }
 
 // Who a party is: its tax number when given, else its name.
@@ -483,6 +617,7 @@ std::vector<BookMonth> DocumentMonths(const TVrkObj& doc)
 std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax)
 {
     std::vector<Finding> findings;
+    findings.reserve(std::size_t{doc.CountRcp()} + doc.CountPmt() + 1);
     if (tax != nullptr && tax->Shop && !tax->Shop->Tin.empty() && !CheckTaxNumber(tax->Shop->Tin).Ok())
         findings.push_back(Finding{FindingKind::BadTin, ekRcp, 0});
     const std::vector<BookMonth> months = DocumentMonths(doc);
@@ -534,8 +669,8 @@ std::string FindingText(const TVrkObj& doc, const Finding& f, const TaxDetails* 
         break;
     case FindingKind::NumberGap: {
         // The missing numbers written as the bill writes its own: prefix and width.
-        const std::optional<Numbered> after = NumberOf(*doc.Entry(f.List, f.Other), f.Other);
-        const std::optional<Numbered> before = NumberOf(*doc.Entry(f.List, f.Position), f.Position);
+        const std::optional<Numbered> after = NumberOf(*doc.Entry(f.List, f.Other));
+        const std::optional<Numbered> before = NumberOf(*doc.Entry(f.List, f.Position));
         std::size_t digits = 0;
         while (digits < bill.size() && bill[bill.size() - 1 - digits] >= '0' &&
                bill[bill.size() - 1 - digits] <= '9')

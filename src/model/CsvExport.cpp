@@ -89,7 +89,7 @@ std::string PlainAmount(Currency value)
     return text;
 }
 
-std::string EntriesCsv(const TVrkObj& doc, const TaxDetails* tax)
+std::string EntriesCsv(const TVrkObj& doc, const TaxDetails* tax, const EntryPositions* only)
 {
     std::string out(kByteOrderMark);
     out.reserve(out.size() + 100 * (doc.CountRcp() + doc.CountPmt() + 1));
@@ -98,7 +98,11 @@ std::string EntriesCsv(const TVrkObj& doc, const TaxDetails* tax)
                     "เครดิตภาษีซื้อ"});
     for (TEntryKind kind : {ekRcp, ekPmt}) {
         const std::string_view list = kind == ekRcp ? "รายรับ" : "รายจ่าย";
-        for (int n = 1; n <= doc.Count(kind); ++n) {
+        const std::size_t rows = only ? (*only)[kind].size() : doc.Count(kind);
+        for (std::size_t row = 0; row < rows; ++row) {
+            const int n = only ? (*only)[kind][row] : static_cast<int>(row + 1);
+            if (n < 1 || n > doc.Count(kind))
+                continue;
             const bool included = doc.GetVatIncluded(kind, n);
             const std::vector<std::string> details = DetailFields(doc, tax, kind, n);
             AppendRow(out,
@@ -113,9 +117,9 @@ std::string EntriesCsv(const TVrkObj& doc, const TaxDetails* tax)
 }
 
 void WriteEntriesCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath,
-                     const TaxDetails* tax)
+                     const TaxDetails* tax, const EntryPositions* only)
 {
-    const std::string bytes = EntriesCsv(doc, tax);
+    const std::string bytes = EntriesCsv(doc, tax, only);
     SafeWrite write(path, shownPath);
     write.Write(bytes);
     write.Commit();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Currency.h"
+#include "EntryFilter.h"
 
 #include <string>
 #include <string_view>
@@ -25,12 +26,14 @@ std::string PlainAmount(Currency value);
 // bill, description, amount, VAT rate, VAT, total, VAT kind, then the tax
 // details: party, tax number, branch, invoice number, kind of sale, claim
 // month, input credit; empty for an entry without details); lines end in CR LF.
-std::string EntriesCsv(const TVrkObj& doc, const TaxDetails* tax = nullptr);
+// With only, just those entries (a filtered view), each with its own position.
+std::string EntriesCsv(const TVrkObj& doc, const TaxDetails* tax = nullptr,
+                       const EntryPositions* only = nullptr);
 
 // Writes EntriesCsv into the file at path as documents are saved: a failure
 // (an IoError naming shownPath) leaves an older file as it was and nothing
 // half-written.
 void WriteEntriesCsv(const TVrkObj& doc, const std::string& path, const std::string& shownPath,
-                     const TaxDetails* tax = nullptr);
+                     const TaxDetails* tax = nullptr, const EntryPositions* only = nullptr);
 
 } // namespace vrk

@@ -269,4 +269,16 @@ std::array<Currency, 3> SumEntries(const TVrkObj& doc, TEntryKind kind,
     return sums;
 }
 
+TVrkObj BookOfEntries(const TVrkObj& doc, const EntryPositions& positions)
+{
+    TVrkObj book = doc; // the header, file name and stamp
+    book.Clear();
+    for (const TEntryKind kind : {ekRcp, ekPmt})
+        for (const std::uint16_t n : positions[kind])
+            if (const TEntryRec* e = doc.Entry(kind, n))
+                book.InsertHeld(kind, static_cast<std::uint16_t>(book.Count(kind) + 1), *e);
+    book.SetModified(false);
+    return book;
+}
+
 } // namespace vrk

@@ -93,4 +93,11 @@ std::optional<std::int64_t> ParseSatang(std::string_view text);
 std::array<Currency, 3> SumEntries(const TVrkObj& doc, TEntryKind kind,
                                    const std::vector<std::uint16_t>& positions);
 
+// Some entries of each list (receipts, payments) by position (1-based), in list order.
+using EntryPositions = std::array<std::vector<std::uint16_t>, 2>;
+
+// A copy of doc (header and file name) holding only the given entries, in
+// their order: what a report of a filtered view prints.
+TVrkObj BookOfEntries(const TVrkObj& doc, const EntryPositions& positions);
+
 } // namespace vrk

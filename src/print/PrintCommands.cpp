@@ -82,10 +82,11 @@ void ConfirmAndPrint(ReportHost& host, const TVrkObj& doc)
     host.PrintReport();
 }
 
-void PrintReportOf(QPrinter& printer, const Document& doc, const ReportJob& job, QWidget* owner)
+void PrintReportOf(QPrinter& printer, const Document& doc, const TVrkObj& book, const ReportJob& job,
+                   QWidget* owner)
 {
     // A printer that fails prints nothing and says nothing, as it always did.
-    PrintPaged(printer, DailyReport(doc.Book(), job, printer.pageLayout(), job.PrinterFont), PdfNameFor(doc),
+    PrintPaged(printer, DailyReport(book, job, printer.pageLayout(), job.PrinterFont), PdfNameFor(doc),
                owner);
 }
 

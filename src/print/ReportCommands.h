@@ -32,8 +32,10 @@ bool PrintPaged(QPrinter& printer, const PagedReport& report, const QString& pdf
 // document's file with suffix and ".pdf" in place of ".vx"; for a document
 // never saved, its title ("Untitled - 1.pdf").
 QString PdfNameFor(const Document& doc, const QString& suffix = {});
-// Prints the document in job's layout through PrintPaged.
-void PrintReportOf(QPrinter& printer, const Document& doc, const ReportJob& job, QWidget* owner);
+// Prints book (the document's entries, or those of them a filter shows) in
+// job's layout through PrintPaged, offering the document's PDF name.
+void PrintReportOf(QPrinter& printer, const Document& doc, const TVrkObj& book, const ReportJob& job,
+                   QWidget* owner);
 
 // The preview window for any report, maximised, until it is closed.
 void ShowPreview(std::unique_ptr<PreviewSource> source, const QString& title, QWidget* parent = nullptr);
