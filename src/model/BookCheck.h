@@ -2,6 +2,7 @@
 
 #include "model/Book.h"
 #include "model/TaxDetails.h"
+#include "model/ThaiMonths.h"
 
 #include <cstdint>
 #include <string>
@@ -55,8 +56,5 @@ std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax = nullp
 // One line of Thai for a finding: "รายรับ ลำดับที่ 12: ...". The tax details
 // the check was given name the party and the number of the tax findings.
 std::string FindingText(const TVrkObj& doc, const Finding& finding, const TaxDetails* tax = nullptr);
-
-// The Thai name of month 1..12.
-std::string_view ThaiMonthName(int month);
 
 } // namespace vrk

@@ -96,16 +96,6 @@ std::optional<TaxMonth> ParseTaxMonth(std::string_view text)
     return TaxMonth{static_cast<std::int16_t>(y), static_cast<std::uint8_t>(m)};
 }
 
-std::string ThaiMonthName(int month)
-{
-    static constexpr std::array<const char*, 12> kNames = {"มกราคม",  "กุมภาพันธ์", "มีนาคม",    "เมษายน",
-                                                           "พฤษภาคม", "มิถุนายน",  "กรกฎาคม",  "สิงหาคม",
-                                                           "กันยายน",  "ตุลาคม",   "พฤศจิกายน", "ธันวาคม"};
-    if (month < 1 || month > 12)
-        return {};
-    return kNames[static_cast<std::size_t>(month - 1)];
-}
-
 std::string EstablishmentText(std::string_view branch)
 {
     bool digits = !branch.empty() && branch.size() <= 5;

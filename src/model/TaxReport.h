@@ -3,6 +3,7 @@
 #include "Book.h"
 #include "Currency.h"
 #include "TaxDetails.h"
+#include "ThaiMonths.h"
 
 #include <array>
 #include <compare>
@@ -27,7 +28,6 @@ struct TaxMonth {
 };
 std::string TaxMonthText(TaxMonth month);                     // "03/2569"
 std::optional<TaxMonth> ParseTaxMonth(std::string_view text); // "3/2569", "03/2569"
-std::string ThaiMonthName(int month);                         // "มีนาคม"
 
 // A day, as the filing date or a due date (year Buddhist era).
 struct TaxDate {

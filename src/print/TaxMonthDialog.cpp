@@ -22,7 +22,7 @@ TaxMonthDialog::TaxMonthDialog(const QString& title, const std::vector<TaxMonth>
     cmbMonth = new QComboBox(this);
     cmbMonth->setObjectName("cmbMonth");
     for (const TaxMonth& month : months)
-        cmbMonth->addItem(QString::fromStdString(ThaiMonthName(month.Month)) + QLatin1Char(' ') +
+        cmbMonth->addItem(QString::fromUtf8(ThaiMonthName(month.Month)) + QLatin1Char(' ') +
                           QString::number(month.Year));
     cmbMonth->setCurrentIndex(cmbMonth->count() - 1);
     form->addRow(QStringLiteral("เดือน&ภาษี:"), cmbMonth);

@@ -19,7 +19,7 @@ QString TaxDateText(TaxDate date)
 
 QString TaxMonthHeading(TaxMonth month)
 {
-    return QStringLiteral("เดือนภาษี ") + QString::fromStdString(ThaiMonthName(month.Month)) +
+    return QStringLiteral("เดือนภาษี ") + QString::fromUtf8(ThaiMonthName(month.Month)) +
            QStringLiteral("  ปี ") + QString::number(month.Year);
 }
 
