@@ -320,7 +320,15 @@ std::string CsvShownAmount(Currency value)
     char* p = text;
     if (raw < 0)
         *p++ = '-';
-    p = std::to_chars(p, text + sizeof text, magnitude / 10000).ptr;
+    // The whole baht grouped by thousands, as the preview and the grids show them.
+    char whole[24];
+    const char* end = std::to_chars(whole, whole + sizeof whole, magnitude / 10000).ptr;
+    const std::ptrdiff_t digits = end - whole;
+    for (std::ptrdiff_t i = 0; i < digits; ++i) {
+        if (i > 0 && (digits - i) % 3 == 0)
+            *p++ = ',';
+        *p++ = whole[i];
+    }
     *p++ = '.';
     // Four decimals, then the zeros beyond the second taken off.
     std::uint64_t fraction = magnitude % 10000;

@@ -37,8 +37,8 @@ std::optional<Currency> ParseCsvAmount(std::string_view text, std::string_view w
 // The same for a rate in percent: not negative, a trailing "%" allowed.
 std::optional<Currency> ParseCsvRate(std::string_view text, std::string& problem);
 
-// The amount as the messages show it: two decimals, or up to four where the
-// value has them ("7.0385").
+// The amount as the messages show it: thousands grouped, two decimals, or up
+// to four where the value has them ("2,675.00", "7.0385").
 std::string CsvShownAmount(Currency value);
 
 } // namespace vrk
