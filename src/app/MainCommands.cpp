@@ -3,6 +3,7 @@
 #include "app/DocumentCommands.h"
 #include "app/MainWindow.h"
 #include "docwin/DocumentWindow.h"
+#include "entry/CsvImportCommand.h"
 #include "entry/EntryCommands.h"
 #include "entry/PartyCommands.h"
 #include "entry/TaxCommands.h"
@@ -34,6 +35,11 @@ void TfrmMain::Saveas1Click()
 void TfrmMain::ExportCsv1Click()
 {
     ExportDocumentCsv(ActiveChild(), this);
+}
+
+void TfrmMain::ImportCsv1Click()
+{
+    ImportCsvCommand(ActiveChild(), this);
 }
 
 void TfrmMain::ExportPartiesClick()
