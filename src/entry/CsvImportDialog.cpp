@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QScrollBar>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -71,6 +70,9 @@ void Select(QComboBox* combo, const QVariant& data)
     combo->setCurrentIndex(std::max(0, combo->findData(data)));
 }
 
+// How many of the file's columns the mapping shows side by side.
+constexpr int kMappingsPerRow = 5;
+
 // The list choice: a list, or -1 for the file's list column.
 constexpr int kByFile = -1;
 
@@ -124,7 +126,6 @@ CsvImportDialog::CsvImportDialog(std::string bytes, const QString& name, const T
     m_columnsArea = new QScrollArea(this);
     m_columnsArea->setObjectName("mappingArea");
     m_columnsArea->setWidgetResizable(true);
-    m_columnsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* columns = new QWidget(m_columnsArea);
     m_columns = new QGridLayout(columns);
     m_columnsArea->setWidget(columns);
@@ -137,7 +138,9 @@ CsvImportDialog::CsvImportDialog(std::string bytes, const QString& name, const T
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->verticalHeader()->hide();
+    // The notes take the width left and wrap, so that a reason shows whole.
     m_grid->horizontalHeader()->setStretchLastSection(true);
+    m_grid->setWordWrap(true);
     m_grid->setAccessibleName(QStringLiteral("รายการที่จะนำเข้า"));
     layout->addWidget(m_grid, 1);
 
@@ -170,7 +173,7 @@ CsvImportDialog::CsvImportDialog(std::string bytes, const QString& name, const T
     connect(m_list, &QComboBox::currentIndexChanged, this, [this] { Replan(); });
     connect(m_cut, &QCheckBox::toggled, this, [this] { Replan(); });
     connect(m_preview, &CsvPreviewModel::ticksChanged, this, [this] { ShowSummary(); });
-    resize(960, 600);
+    resize(1120, 700);
 }
 
 CsvImportDialog::~CsvImportDialog() = default;
@@ -212,17 +215,25 @@ void CsvImportDialog::ShowMapping()
         Select(combo, int(m_mapping[i]));
         combo->setAccessibleName(QStringLiteral("คอลัมน์ %1 %2").arg(col + 1).arg(title->text()));
         title->setBuddy(combo);
-        m_columns->addWidget(title, 0, col);
-        m_columns->addWidget(combo, 1, col);
+        // A few to a row, so that every title and choice shows whole.
+        const int row = 2 * (col / kMappingsPerRow);
+        m_columns->addWidget(title, row, col % kMappingsPerRow);
+        m_columns->addWidget(combo, row + 1, col % kMappingsPerRow);
         connect(combo, &QComboBox::currentIndexChanged, this, [this, i, combo] {
             m_mapping[i] = static_cast<CsvColumn>(combo->currentData().toInt());
             Replan();
         });
     }
-    m_columns->setColumnStretch(static_cast<int>(header.size()), 1);
-    // Tall enough for the titles, the combos and a scroll bar under them.
-    m_columnsArea->setFixedHeight(holder->sizeHint().height() +
-                                  m_columnsArea->horizontalScrollBar()->sizeHint().height() +
+    for (int c = 0; c < kMappingsPerRow; ++c)
+        m_columns->setColumnStretch(c, 1);
+    // Two rows of columns show; more scroll.
+    const QMargins margins = m_columns->contentsMargins();
+    int cellRow = 0;
+    if (m_columns->count() >= 2)
+        cellRow = m_columns->itemAt(0)->sizeHint().height() + m_columns->itemAt(1)->sizeHint().height() +
+                  2 * m_columns->verticalSpacing();
+    const int rows = std::min(2, (static_cast<int>(header.size()) + kMappingsPerRow - 1) / kMappingsPerRow);
+    m_columnsArea->setFixedHeight(rows * cellRow + margins.top() + margins.bottom() +
                                   2 * m_columnsArea->frameWidth());
 }
 
@@ -236,7 +247,20 @@ void CsvImportDialog::Replan()
     options.CutLongDescriptions = m_cut->isChecked();
     m_preview->SetRows(PlanCsvImport(m_table, m_mapping, options, m_into), m_table, m_mapping);
     m_grid->resizeColumnsToContents();
+    m_grid->setColumnWidth(CsvPreviewModel::Note, 1); // the rest of the width
+    FitRowHeights();
     ShowSummary();
+}
+
+void CsvImportDialog::FitRowHeights()
+{
+    // Rows grow for a wrapped note; measuring every row of a very large file
+    // would cost seconds at each choice, so those keep one line (the note is
+    // then the row's tooltip).
+    constexpr int kMeasuredRows = 2000;
+    QHeaderView* rows = m_grid->verticalHeader();
+    rows->setSectionResizeMode(m_preview->rowCount() <= kMeasuredRows ? QHeaderView::ResizeToContents
+                                                                      : QHeaderView::Interactive);
 }
 
 void CsvImportDialog::ShowSummary()

@@ -49,6 +49,7 @@ class CsvImportDialog final : public QDialog {
     void ReadTable(bool detect);
     void ShowMapping();
     void Replan();
+    void FitRowHeights();
     void ShowSummary();
     std::vector<NewEntry> Ticked() const;
     // False, after telling the user, when the entries do not fit their lists
