@@ -257,7 +257,7 @@ void CsvImportDialog::FitRowHeights()
     // Rows grow for a wrapped note; measuring every row of a very large file
     // would cost seconds at each choice, so those keep one line (the note is
     // then the row's tooltip).
-    constexpr int kMeasuredRows = 2000;
+    constexpr int kMeasuredRows = 1000;
     QHeaderView* rows = m_grid->verticalHeader();
     rows->setSectionResizeMode(m_preview->rowCount() <= kMeasuredRows ? QHeaderView::ResizeToContents
                                                                       : QHeaderView::Interactive);
