@@ -11,6 +11,7 @@
 
 #include <QAbstractItemModel>
 #include <QCheckBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTableView>
@@ -288,6 +289,20 @@ TEST_F(CsvImportTest, FullListTakesNothingOrWithConsentWhatFits)
     EXPECT_EQ(book.GetDesc(ekRcp, kMaxEntries), "one");
     child->Doc().UndoStack()->undo();
     EXPECT_EQ(book.CountRcp(), kMaxEntries - 2);
+}
+
+// A file that cannot be read is told as such, and no dialog shows.
+TEST_F(CsvImportTest, UnreadableFileIsToldAndChangesNothing)
+{
+    TfrmChild* child = DocumentWith({SampleEntry(1, "a")}, {});
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.csv"));
+    m_ui.QueueCsvOpenName(TempPath("folder.csv"));
+    frmMain->MenuAction("ImportCsv1")->trigger();
+    const std::vector<QString> boxes = m_ui.MessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].contains("ไม่สามารถอ่านแฟ้ม")) << boxes[0].toStdString();
+    EXPECT_EQ(child->Doc().UndoStack()->count(), 0);
+    EXPECT_EQ(child->Doc().Book().CountRcp(), 1);
 }
 
 } // namespace
