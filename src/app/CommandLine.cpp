@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "app/CsvImportCommand.h"
+
 #include "docwin/DocumentMessages.h"
 #include "model/Book.h"
 #include "model/BookCheck.h"
@@ -34,25 +36,33 @@ namespace vrk {
 
 namespace {
 
-const char* const kUsage = "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
-                           "        vrk --export-csv แฟ้ม.vx แฟ้ม.csv\n"
-                           "        vrk --vat-summary แฟ้ม.vx แฟ้ม.csv|แฟ้ม.pdf [--font ชื่อ] [--size ขนาด]\n"
-                           "        vrk --check แฟ้ม.vx [แฟ้ม.vx ...]\n"
-                           "        vrk --help | --version\n"
-                           "\n"
-                           "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
-                           "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
-                           "  --export-csv IN OUT ส่งออกรายการทั้งหมดของแฟ้มข้อมูล IN เป็นแฟ้ม CSV ชื่อ OUT\n"
-                           "                      (UTF-8 ตัวเลขไม่มีจุลภาค)\n"
-                           "  --vat-summary IN OUT\n"
-                           "                      สรุปภาษีมูลค่าเพิ่มรายเดือนของแฟ้มข้อมูล IN ลงแฟ้ม OUT\n"
-                           "                      เป็น CSV หรือ PDF ตามนามสกุลของ OUT\n"
-                           "  --check IN ...      ตรวจสอบสมุด: บอกรายการที่น่าสงสัยทีละบรรทัด\n"
-                           "                      (ออก 0 เมื่อไม่พบ 1 เมื่อพบ)\n"
-                           "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
-                           "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
-                           "  --help              แสดงวิธีใช้นี้\n"
-                           "  --version           แสดงรุ่นของโปรแกรม\n";
+const char* const kUsage =
+    "วิธีใช้: vrk --print-pdf แฟ้ม.vx แฟ้ม.pdf [--font ชื่อตัวอักษร] [--size ขนาด]\n"
+    "        vrk --export-csv แฟ้ม.vx แฟ้ม.csv\n"
+    "        vrk --import-csv แฟ้ม.csv แฟ้ม.vx [--into เดิม.vx] [--list receipts|payments]\n"
+    "        vrk --vat-summary แฟ้ม.vx แฟ้ม.csv|แฟ้ม.pdf [--font ชื่อ] [--size ขนาด]\n"
+    "        vrk --check แฟ้ม.vx [แฟ้ม.vx ...]\n"
+    "        vrk --help | --version\n"
+    "\n"
+    "  --print-pdf IN OUT  พิมพ์รายงานของแฟ้มข้อมูล IN ลงแฟ้ม PDF ชื่อ OUT\n"
+    "                      (กระดาษ A4 แนวนอน) โดยไม่เปิดหน้าต่าง\n"
+    "  --export-csv IN OUT ส่งออกรายการทั้งหมดของแฟ้มข้อมูล IN เป็นแฟ้ม CSV ชื่อ OUT\n"
+    "                      (UTF-8 ตัวเลขไม่มีจุลภาค)\n"
+    "  --import-csv IN OUT นำเข้ารายการจากแฟ้ม CSV ชื่อ IN เป็นแฟ้มข้อมูลใหม่ชื่อ OUT\n"
+    "                      (คอลัมน์ตามชื่อในบรรทัดแรก; รายการที่รับไม่ได้บอกทีละบรรทัด\n"
+    "                      ออก 0 เมื่อรับได้ทุกรายการ 1 เมื่อมีรายการที่ไม่ได้รับ)\n"
+    "  --into EXISTING     นำเข้าต่อท้ายสำเนาของแฟ้มข้อมูล EXISTING แล้วบันทึกเป็น OUT\n"
+    "  --list receipts|payments\n"
+    "                      นำทุกรายการเข้ารายรับ หรือรายจ่าย (ปกติตามคอลัมน์บัญชี)\n"
+    "  --vat-summary IN OUT\n"
+    "                      สรุปภาษีมูลค่าเพิ่มรายเดือนของแฟ้มข้อมูล IN ลงแฟ้ม OUT\n"
+    "                      เป็น CSV หรือ PDF ตามนามสกุลของ OUT\n"
+    "  --check IN ...      ตรวจสอบสมุด: บอกรายการที่น่าสงสัยทีละบรรทัด\n"
+    "                      (ออก 0 เมื่อไม่พบ 1 เมื่อพบ)\n"
+    "  --font FACE         ตัวอักษรของรายงาน (ปกติ BrowalliaUPC)\n"
+    "  --size PX           ขนาดตัวอักษรเป็นจุดภาพ 1 ถึง 400 (ปกติ 16)\n"
+    "  --help              แสดงวิธีใช้นี้\n"
+    "  --version           แสดงรุ่นของโปรแกรม\n";
 
 struct PrintPdfRequest {
     QString In;
@@ -61,12 +71,13 @@ struct PrintPdfRequest {
     int PixelSize = 16;
 };
 
-enum class Action { Help, Version, PrintPdf, ExportCsv, VatSummary, Check };
+enum class Action { Help, Version, PrintPdf, ExportCsv, ImportCsv, VatSummary, Check };
 
 struct Parsed {
     Action What = Action::Help;
     PrintPdfRequest Request;
     QStringList Checked; // the documents of --check
+    CsvImportRequest Import;
 };
 
 bool IsPdfName(const QString& path)
@@ -85,6 +96,8 @@ std::optional<Parsed> Parse(int argc, char** argv)
     QStringList files;
     bool printPdf = false;
     bool exportCsv = false;
+    bool importCsv = false;
+    bool importOption = false; // --into or --list, which only an import takes
     bool vatSummary = false;
     bool check = false;
     bool fontGiven = false;
@@ -115,6 +128,27 @@ std::optional<Parsed> Parse(int argc, char** argv)
             if (exportCsv)
                 return std::nullopt;
             exportCsv = true;
+        } else if (arg == QLatin1String("--import-csv")) {
+            if (importCsv)
+                return std::nullopt;
+            importCsv = true;
+        } else if (arg == QLatin1String("--into")) {
+            const std::optional<QString> into = value();
+            if (!into || into->isEmpty() || parsed.Import.Into)
+                return std::nullopt;
+            importOption = true;
+            parsed.Import.Into = *into;
+        } else if (arg == QLatin1String("--list")) {
+            const std::optional<QString> list = value();
+            if (!list || parsed.Import.List)
+                return std::nullopt;
+            importOption = true;
+            if (*list == QLatin1String("receipts"))
+                parsed.Import.List = ekRcp;
+            else if (*list == QLatin1String("payments"))
+                parsed.Import.List = ekPmt;
+            else
+                return std::nullopt;
         } else if (arg == QLatin1String("--vat-summary")) {
             if (vatSummary)
                 return std::nullopt;
@@ -148,16 +182,23 @@ std::optional<Parsed> Parse(int argc, char** argv)
     }
     if (check) {
         // Alone, with one document or more.
-        if (printPdf || exportCsv || vatSummary || fontGiven || files.isEmpty())
+        if (printPdf || exportCsv || importCsv || importOption || vatSummary || fontGiven || files.isEmpty())
             return std::nullopt;
         parsed.What = Action::Check;
         parsed.Checked = files;
         return parsed;
     }
-    // One command with its two files; a font only for a PDF.
-    if (int(printPdf) + int(exportCsv) + int(vatSummary) != 1 || files.size() != 2 ||
-        (exportCsv && fontGiven))
+    // One command with its two files; a font only for a PDF, --into and --list
+    // only for an import.
+    if (int(printPdf) + int(exportCsv) + int(importCsv) + int(vatSummary) != 1 || files.size() != 2 ||
+        ((exportCsv || importCsv) && fontGiven) || (importOption && !importCsv))
         return std::nullopt;
+    if (importCsv) {
+        parsed.What = Action::ImportCsv;
+        parsed.Import.In = files[0];
+        parsed.Import.Out = files[1];
+        return parsed;
+    }
     parsed.What = printPdf ? Action::PrintPdf : exportCsv ? Action::ExportCsv : Action::VatSummary;
     parsed.Request.In = files[0];
     parsed.Request.Out = files[1];
@@ -357,6 +398,8 @@ int RunCommandLine(int argc, char** argv)
         return CheckDocuments(parsed->Checked);
     if (parsed->What == Action::ExportCsv)
         return Reported([&] { return ExportCsv(parsed->Request); });
+    if (parsed->What == Action::ImportCsv)
+        return Reported([&] { return ImportCsvCommand(parsed->Import); });
     if (parsed->What == Action::VatSummary && !IsPdfName(parsed->Request.Out))
         return Reported([&] { return VatSummaryCsv(parsed->Request); });
     // No window is shown: without a display Qt's offscreen platform serves.

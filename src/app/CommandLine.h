@@ -16,6 +16,10 @@ bool IsCommandLineRun(int argc, char** argv);
 // vrk --check IN.vx [MORE.vx ...] prints one Thai line a finding of the
 // check of the book, "IN.vx: รายรับ ลำดับที่ 3: ..."; exit 0 when there is
 // none, 1 when there are (or a file cannot be read, told on standard error).
+//
+// vrk --import-csv IN.csv OUT.vx [--into EXISTING.vx] [--list receipts|payments]
+// reads the rows of a CSV file into a new document or a copy of EXISTING, see
+// ImportCsvCommand.
 int RunCommandLine(int argc, char** argv);
 
 } // namespace vrk

@@ -29,7 +29,7 @@ const QColor kScrollBoxColour(235, 236, 202);
 constexpr int kClientWidth = 580;
 constexpr int kClientHeight = 469;
 constexpr int kPanelHeight = 33;
-const QSize kPaintBoxSize(560, 1400);
+const QSize kPaintBoxSize(560, 1504);
 const QSize kArrowSize(21, 20);
 const QSize kButtonPictureSize(24, 24);
 
@@ -100,6 +100,11 @@ const GuideText kTexts[] = {
     {44, 1320, false, "พร้อมภาษีที่ต้องชำระ หรือที่ชำระเกิน  ดูก่อนพิมพ์ พิมพ์ หรือพิมพ์ลงแฟ้ม PDF ได้"},
     {24, 1352, true, "แฟ้มที่เปิดอยู่ที่อื่น"},
     {44, 1376, false, "ถ้าแฟ้มเปิดอยู่ในโปรแกรมอีกชุด  จะถามว่าจะเปิดแบบอ่านอย่างเดียว หรือเปิดเพื่อแก้ไขต่อไป"},
+    {24, 1408, true, "นำเข้า CSV"},
+    {44, 1432, false, "จากบรรทัดคำสั่ง:  vrk --import-csv แฟ้ม.csv แฟ้มใหม่.vx"},
+    {44, 1448, false, "เติม --into แฟ้มเดิม.vx เพื่อต่อท้ายสำเนาของแฟ้มเดิม  หรือ --list receipts|payments"},
+    {44, 1464, false, "อ่านแฟ้ม .csv ของโปรแกรมนี้ ตารางคำนวณ หรือระบบขายหน้าร้าน  คอลัมน์ตามชื่อในบรรทัดแรก"},
+    {44, 1480, false, "รายการที่อ่านไม่ได้ หรือซ้ำกับที่มีอยู่  บอกทีละบรรทัดพร้อมเหตุผล และไม่นำเข้า"},
 };
 
 const GuideButton kButtons[] = {

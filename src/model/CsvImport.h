@@ -59,7 +59,16 @@ CsvMapping GuessCsvMapping(const std::vector<std::string>& header);
 // What a saved mapping is kept under: the header's cells, normalised.
 std::string CsvHeaderKey(const std::vector<std::string>& header);
 
+// Thai, naming the columns an import cannot do without (date and amount)
+// that the mapping lacks; empty when it has them.
+std::string CsvMappingProblem(const CsvMapping& mapping);
+
 // ---- Turning rows into entries ----
+
+// The rate of a row when the file has no rate column: the rate a new entry
+// starts with in the entry dialog. An empty cell of a rate column is 0, as an
+// emptied rate field is; the VAT kind is separate when not given, as in the dialog.
+inline constexpr Currency kCsvDefaultRate = Currency::FromUnits(10);
 
 struct CsvImportOptions {
     std::optional<TEntryKind> List;    // every row into this list; else by the list column, else receipts
@@ -84,6 +93,16 @@ struct CsvImportRow {
 // within half a satang; a row that disagrees is refused with its reason.
 std::vector<CsvImportRow> PlanCsvImport(const CsvTable& table, const CsvMapping& mapping,
                                         const CsvImportOptions& options, const TVrkObj& into);
+
+// Appends the rows that are ticked and have no problem to the end of their
+// lists, in the file's order, each with its tax detail (tax is fitted to the
+// book). Throws ListFullError, having changed nothing, when a list would hold
+// more than it can.
+struct CsvImportApplied {
+    int Receipts = 0;
+    int Payments = 0;
+};
+CsvImportApplied AppendCsvImport(const std::vector<CsvImportRow>& rows, TVrkObj& book, TaxDetails& tax);
 
 // One Thai line per row not taken, for the command line: "บรรทัด 12: …".
 std::vector<std::string> CsvImportRefusals(const std::vector<CsvImportRow>& rows);
