@@ -38,7 +38,7 @@ const char kMessy[] = "\xEF\xBB\xBF"
                       "4/3/2543;B-5;รายการนี้ยาวเกินกว่ายี่สิบห้าตัวอักษรแน่นอน;20;จ\r\n"
                       "5/3/2543;B-6;ค่าส่ง;30 บาท;ฉ\r\n";
 
-class CsvImportTest : public EntryFixture {
+class CsvImportWindowTest : public EntryFixture {
   protected:
     void SetUp() override
     {
@@ -139,7 +139,7 @@ class CsvImportTest : public EntryFixture {
     QByteArray m_oldConfig;
 };
 
-TEST_F(CsvImportTest, PreviewFollowsTheChoicesAndTheImportIsOneUndoStep)
+TEST_F(CsvImportWindowTest, PreviewFollowsTheChoicesAndTheImportIsOneUndoStep)
 {
     EXPECT_FALSE(frmMain->MenuAction("ImportCsv1")->isEnabled()); // no document
     TfrmChild* child = DocumentWith({SampleEntry(1, "มีอยู่แล้ว")}, {});
@@ -252,7 +252,7 @@ TEST_F(CsvImportTest, PreviewFollowsTheChoicesAndTheImportIsOneUndoStep)
 // are refused; a duplicate ticked on top of the rows that fit brings a
 // question, and either nothing is taken (the dialog stays for another
 // choice) or, with consent, the first rows that fit.
-TEST_F(CsvImportTest, FullListTakesNothingOrWithConsentWhatFits)
+TEST_F(CsvImportWindowTest, FullListTakesNothingOrWithConsentWhatFits)
 {
     TfrmChild* child = DocumentWith({}, {});
     Rewrite(child, [](TVrkObj& book) {
@@ -292,7 +292,7 @@ TEST_F(CsvImportTest, FullListTakesNothingOrWithConsentWhatFits)
 }
 
 // A file that cannot be read is told as such, and no dialog shows.
-TEST_F(CsvImportTest, UnreadableFileIsToldAndChangesNothing)
+TEST_F(CsvImportWindowTest, UnreadableFileIsToldAndChangesNothing)
 {
     TfrmChild* child = DocumentWith({SampleEntry(1, "a")}, {});
     ASSERT_TRUE(QDir(m_dir.path()).mkdir("folder.csv"));
