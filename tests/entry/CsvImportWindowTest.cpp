@@ -26,17 +26,18 @@ using testing_support::SampleEntry;
 
 // A point-of-sale style export: Thai headers, semicolons, a byte-order mark,
 // a two-digit Buddhist year, thousands separators, parentheses for a negative,
-// a trailing "บาท", a column the program has no use for, and rows that
+// a trailing "บาท", a column the program has no use for, a customer (a tax
+// detail) on one row, and rows that
 // cannot be taken (an impossible date, a description too long) or that
 // repeat an entry already in the book (date, bill and amount of SampleEntry 1).
 const char kMessy[] = "\xEF\xBB\xBF"
-                      "วันที่;เลขที่บิล;รายการ;ยอดเงิน;หมายเหตุ\r\n"
-                      "01/03/2543;123-4567;ขายซ้ำ;100.00;ก\r\n"
-                      "2/3/43;B-2;ขายสินค้า;\"1,250.50\";ข\r\n"
-                      "3/3/2543;B-3;คืนสินค้า;(50.00);ค\r\n"
-                      "31/02/2543;B-4;วันผิด;10;ง\r\n"
-                      "4/3/2543;B-5;รายการนี้ยาวเกินกว่ายี่สิบห้าตัวอักษรแน่นอน;20;จ\r\n"
-                      "5/3/2543;B-6;ค่าส่ง;30 บาท;ฉ\r\n";
+                      "วันที่;เลขที่บิล;รายการ;ยอดเงิน;หมายเหตุ;ลูกค้า\r\n"
+                      "01/03/2543;123-4567;ขายซ้ำ;100.00;ก;\r\n"
+                      "2/3/43;B-2;ขายสินค้า;\"1,250.50\";ข;ร้าน ก ไก่\r\n"
+                      "3/3/2543;B-3;คืนสินค้า;(50.00);ค;\r\n"
+                      "31/02/2543;B-4;วันผิด;10;ง;\r\n"
+                      "4/3/2543;B-5;รายการนี้ยาวเกินกว่ายี่สิบห้าตัวอักษรแน่นอน;20;จ;\r\n"
+                      "5/3/2543;B-6;ค่าส่ง;30 บาท;ฉ;\r\n";
 
 class CsvImportWindowTest : public EntryFixture {
   protected:
@@ -148,9 +149,9 @@ TEST_F(CsvImportWindowTest, PreviewFollowsTheChoicesAndTheImportIsOneUndoStep)
     using P = CsvPreviewModel; // the preview's columns
 
     ASSERT_TRUE(InImportDialog(path, [&](CsvImportDialog& dialog) {
-        const CsvColumn guessed[] = {CsvColumn::Date, CsvColumn::Bill, CsvColumn::Desc, CsvColumn::Amount,
-                                     CsvColumn::Ignore};
-        for (int c = 0; c < 5; ++c)
+        const CsvColumn guessed[] = {CsvColumn::Date,   CsvColumn::Bill,   CsvColumn::Desc,
+                                     CsvColumn::Amount, CsvColumn::Ignore, CsvColumn::Party};
+        for (int c = 0; c < 6; ++c)
             EXPECT_EQ(Mapped(dialog, c), guessed[c]) << c;
         EXPECT_EQ(dialog.findChild<QLabel*>("mapTitle1")->text(), "เลขที่บิล");
         EXPECT_EQ(dialog.findChild<QComboBox*>("separatorBox")->currentData().toInt(), int(';'));
@@ -217,6 +218,9 @@ TEST_F(CsvImportWindowTest, PreviewFollowsTheChoicesAndTheImportIsOneUndoStep)
     const Document& doc = child->Doc();
     EXPECT_EQ(Descs(doc.Book(), ekRcp), "มีอยู่แล้ว");
     EXPECT_EQ(Descs(doc.Book(), ekPmt), "ก,ข,จ,ฉ");
+    ASSERT_NE(doc.Tax().At(ekPmt, 2), nullptr); // the customer came with its entry
+    EXPECT_EQ(doc.Tax().At(ekPmt, 2)->Party.Name, "ร้าน ก ไก่");
+    EXPECT_EQ(doc.Tax().At(ekPmt, 1), nullptr);
     EXPECT_EQ(doc.Book().GetAmount(ekPmt, 2), Currency::FromRaw(12505000));
     EXPECT_EQ(doc.Book().GetYear(ekPmt, 2), 2543);
     EXPECT_TRUE(StatusMessageText(frmMain).contains("นำเข้า 4 รายการ"))
@@ -229,9 +233,11 @@ TEST_F(CsvImportWindowTest, PreviewFollowsTheChoicesAndTheImportIsOneUndoStep)
     frmMain->MenuAction("Undo1")->trigger();
     EXPECT_EQ(doc.Book().CountPmt(), 0);
     EXPECT_EQ(Descs(doc.Book(), ekRcp), "มีอยู่แล้ว");
+    EXPECT_TRUE(doc.Tax().Empty());
     EXPECT_FALSE(doc.Modified());
     frmMain->MenuAction("Redo1")->trigger();
     EXPECT_EQ(doc.Book().FileBytes(), imported);
+    ASSERT_NE(doc.Tax().At(ekPmt, 2), nullptr);
 
     // The next file of this layout is read with the mapping chosen.
     ASSERT_TRUE(InImportDialog(WriteFile("next.csv", kMessy), [&](CsvImportDialog& dialog) {
