@@ -3,6 +3,8 @@
 #include "MaxDocument.h"
 #include "model/BookCheck.h"
 #include "model/Cp874.h"
+#include "model/CsvExport.h"
+#include "model/CsvImport.h"
 #include "model/EntryFilter.h"
 #include "model/Recovery.h"
 #include "model/VatSummary.h"
@@ -220,6 +222,66 @@ void BM_CheckMax(benchmark::State& state)
         benchmark::DoNotOptimize(CheckBook(doc));
 }
 BENCHMARK(BM_CheckMax)->Unit(benchmark::kMicrosecond);
+
+// The receipts of the largest document, alone in a document of their own.
+TVrkObj MaxReceipts()
+{
+    const TVrkObj max = MakeMaxDocument();
+    TVrkObj doc;
+    for (int n = 1; n <= max.CountRcp(); ++n)
+        doc.AddRcp(*max.Entry(ekRcp, n));
+    return doc;
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    const auto size = static_cast<std::size_t>(GetFileSize(path));
+    std::string bytes(size, '\0');
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ReadAll(fd, bytes.data(), size);
+    ::close(fd);
+    return bytes;
+}
+
+// vrk --export-csv of those 65,535 receipts: the document read, its CSV
+// written as documents are saved.
+void BM_ExportCsvReceipts(benchmark::State& state)
+{
+    const std::string vx = TempPath("receipts.vx");
+    const std::string csv = TempPath("receipts-out.csv");
+    MaxReceipts().SaveToFile(vx);
+    for (auto _ : state) {
+        TVrkObj doc;
+        doc.LoadFromFile(vx);
+        WriteEntriesCsv(doc, csv, csv);
+    }
+    ::unlink(vx.c_str());
+    ::unlink(csv.c_str());
+}
+BENCHMARK(BM_ExportCsvReceipts)->Unit(benchmark::kMillisecond);
+
+// vrk --import-csv of that export: the CSV read, its rows planned and
+// appended to a new document, which is saved. At most 3 × BM_ExportCsvReceipts.
+void BM_ImportCsvReceipts(benchmark::State& state)
+{
+    const std::string csv = TempPath("receipts-in.csv");
+    const std::string vx = TempPath("receipts-in.vx");
+    WriteEntriesCsv(MaxReceipts(), csv, csv);
+    std::size_t taken = 0;
+    for (auto _ : state) {
+        const CsvTable table = ReadCsv(ReadFileBytes(csv));
+        const CsvMapping mapping = GuessCsvMapping(table.Rows.front());
+        TVrkObj doc;
+        TaxDetails tax;
+        const std::vector<CsvImportRow> rows = PlanCsvImport(table, mapping, CsvImportOptions(), doc);
+        taken = static_cast<std::size_t>(AppendCsvImport(rows, doc, tax).Receipts);
+        doc.SaveToFile(vx);
+    }
+    state.counters["taken"] = static_cast<double>(taken);
+    ::unlink(csv.c_str());
+    ::unlink(vx.c_str());
+}
+BENCHMARK(BM_ImportCsvReceipts)->Unit(benchmark::kMillisecond);
 
 std::vector<std::int64_t> AmountValues()
 {

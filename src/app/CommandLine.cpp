@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "app/CsvImportCommand.h"
+#include "app/CommandLineImport.h"
 
 #include "docwin/DocumentMessages.h"
 #include "model/Book.h"
@@ -399,7 +399,7 @@ int RunCommandLine(int argc, char** argv)
     if (parsed->What == Action::ExportCsv)
         return Reported([&] { return ExportCsv(parsed->Request); });
     if (parsed->What == Action::ImportCsv)
-        return Reported([&] { return ImportCsvCommand(parsed->Import); });
+        return Reported([&] { return ImportCsvFromCommandLine(parsed->Import); });
     if (parsed->What == Action::VatSummary && !IsPdfName(parsed->Request.Out))
         return Reported([&] { return VatSummaryCsv(parsed->Request); });
     // No window is shown: without a display Qt's offscreen platform serves.

@@ -19,7 +19,7 @@ bool IsCommandLineRun(int argc, char** argv);
 //
 // vrk --import-csv IN.csv OUT.vx [--into EXISTING.vx] [--list receipts|payments]
 // reads the rows of a CSV file into a new document or a copy of EXISTING, see
-// ImportCsvCommand.
+// ImportCsvFromCommandLine.
 int RunCommandLine(int argc, char** argv);
 
 } // namespace vrk

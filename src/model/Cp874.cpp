@@ -111,6 +111,11 @@ std::string Utf8ToCp874(std::string_view utf8)
     return out;
 }
 
+int Cp874Byte(char32_t codePoint)
+{
+    return EncodeCodePoint(codePoint);
+}
+
 bool IsCp874CodePoint(char32_t codePoint)
 {
     return EncodeCodePoint(codePoint) >= 0;

@@ -15,6 +15,9 @@ std::string Cp874ToUtf8(std::string_view bytes);
 // UTF-8 sequence) becomes "?", a visible replacement rather than garbage.
 std::string Utf8ToCp874(std::string_view utf8);
 
+// The byte of a code point in code page 874, or -1 when it has none.
+int Cp874Byte(char32_t codePoint);
+
 // True when the code point can be stored in code page 874.
 bool IsCp874CodePoint(char32_t codePoint);
 

@@ -1,7 +1,7 @@
 #include "CsvFields.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 
 namespace vrk {
 namespace {
@@ -316,14 +316,21 @@ std::string CsvShownAmount(Currency value)
     const std::int64_t raw = value.Raw();
     const std::uint64_t magnitude =
         raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
-    unsigned long long fraction = magnitude % 10000;
-    int decimals = 4;
-    while (decimals > 2 && fraction % 10 == 0)
-        fraction /= 10, --decimals;
     char text[48];
-    std::snprintf(text, sizeof text, "%s%llu.%0*llu", raw < 0 ? "-" : "",
-                  static_cast<unsigned long long>(magnitude / 10000), decimals, fraction);
-    return text;
+    char* p = text;
+    if (raw < 0)
+        *p++ = '-';
+    p = std::to_chars(p, text + sizeof text, magnitude / 10000).ptr;
+    *p++ = '.';
+    // Four decimals, then the zeros beyond the second taken off.
+    std::uint64_t fraction = magnitude % 10000;
+    for (std::uint64_t unit = 1000; unit > 0; unit /= 10) {
+        *p++ = static_cast<char>('0' + fraction / unit);
+        fraction %= unit;
+    }
+    while (p[-1] == '0' && p[-3] != '.')
+        --p;
+    return std::string(text, p);
 }
 
 } // namespace vrk

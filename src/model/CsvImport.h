@@ -3,6 +3,7 @@
 #include "Book.h"
 #include "TaxDetails.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,8 +18,11 @@ enum class CsvEncoding { Utf8, Cp874 };
 struct CsvTable {
     CsvEncoding Encoding = CsvEncoding::Utf8;
     char Separator = ',';
-    std::vector<std::vector<std::string>> Rows; // UTF-8 cells; the header is row 0
-    std::vector<int> Lines;                     // the file's line number where each row begins
+    // UTF-8 cells; the header is row 0. A row ends at its last cell that is
+    // not empty (a cell beyond a row's end is empty); a line of empty cells
+    // only is no row.
+    std::vector<std::vector<std::string>> Rows;
+    std::vector<int> Lines; // the file's line number where each row begins
 };
 
 // Invalid UTF-8 means code page 874; a UTF-8 byte-order mark means UTF-8.
@@ -76,11 +80,35 @@ struct CsvImportOptions {
     bool CutLongDescriptions = false;  // cut to 25 characters instead of refusing the row
 };
 
+// A row's tax detail, kept apart from the row so that a plan of many rows
+// stays small (a detail is several times a row's size) and copies cheaply.
+// It reads like, and converts to, std::optional<TaxDetail>.
+class CsvRowDetail final {
+  public:
+    CsvRowDetail() = default;
+    CsvRowDetail(std::optional<TaxDetail> detail)
+        : m_detail(detail ? std::make_shared<const TaxDetail>(std::move(*detail)) : nullptr)
+    {
+    }
+    bool has_value() const { return m_detail != nullptr; }
+    explicit operator bool() const { return has_value(); }
+    const TaxDetail& operator*() const { return *m_detail; }
+    const TaxDetail* operator->() const { return m_detail.get(); }
+    operator std::optional<TaxDetail>() const
+    {
+        return m_detail ? std::optional<TaxDetail>(*m_detail) : std::nullopt;
+    }
+    void reset() { m_detail.reset(); }
+
+  private:
+    std::shared_ptr<const TaxDetail> m_detail;
+};
+
 struct CsvImportRow {
     int Line = 0; // in the file, 1-based
     TEntryKind List = ekRcp;
     TEntryRec Entry{};
-    std::optional<TaxDetail> Detail;
+    CsvRowDetail Detail;   // what its tax detail columns give, when any is filled
     std::string Problem;   // Thai; empty when the row can be taken
     std::string Duplicate; // Thai reason when it matches an entry or an earlier row; such rows start unticked
     bool Cut = false;      // its description was cut

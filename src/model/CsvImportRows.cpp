@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 
 namespace vrk {
 namespace {
@@ -59,18 +58,44 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> word
     return false;
 }
 
-// The first character of a UTF-8 text that code page 874 cannot hold, or empty.
-std::string_view ForeignCharacter(std::string_view text)
+// A UTF-8 text in code page 874: its bytes, up to capacity of them, into
+// out; how many the whole text needs; the first character that has no byte
+// (or a malformed sequence), when there is one.
+struct Encoded {
+    std::size_t Length = 0;
+    std::string_view Foreign;
+};
+
+Encoded EncodeCp874(std::string_view text, char* out, std::size_t capacity)
 {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        const std::size_t length = b0 < 0x80 ? 1 : (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : 4;
-        const std::string_view one = text.substr(i, length);
-        if (b0 >= 0x80 && !IsCp874Text(one))
-            return one;
+    Encoded encoded;
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t size = text.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char b0 = p[i];
+        char32_t cp = b0;
+        std::size_t length = 1;
+        if (b0 >= 0x80) {
+            length = (b0 & 0xE0) == 0xC0 ? 2 : (b0 & 0xF0) == 0xE0 ? 3 : (b0 & 0xF8) == 0xF0 ? 4 : 0;
+            bool sound = length != 0 && i + length <= size;
+            cp = length == 2 ? b0 & 0x1F : length == 3 ? b0 & 0x0F : b0 & 0x07;
+            for (std::size_t k = 1; sound && k < length; ++k) {
+                sound = (p[i + k] & 0xC0) == 0x80;
+                cp = (cp << 6) | (p[i + k] & 0x3F);
+            }
+            const int byte = sound ? Cp874Byte(cp) : -1;
+            if (byte < 0) {
+                encoded.Foreign = text.substr(i, sound ? length : 1);
+                return encoded;
+            }
+            cp = static_cast<char32_t>(byte);
+        }
+        if (encoded.Length < capacity)
+            out[encoded.Length] = static_cast<char>(cp);
+        ++encoded.Length;
         i += length;
     }
-    return {};
+    return encoded;
 }
 
 // Thai vowels and tone marks that sit above or below the letter before them.
@@ -79,65 +104,96 @@ bool IsCombiningMark(unsigned char b)
     return b == 0xD1 || (b >= 0xD4 && b <= 0xDA) || (b >= 0xE7 && b <= 0xEE);
 }
 
-// A text field into code page 874 bytes for a record field of size bytes: a
-// problem when it holds a character the code page cannot, or is too long
-// (then cut when cut is given, never in the middle of a letter and its marks).
-std::optional<std::string> RecordText(std::string_view text, std::size_t size, std::string_view what,
-                                      bool* cut, std::string& problem)
+// A text field into a record's text field: a problem when it holds a
+// character code page 874 cannot, or is too long (then cut when cut is
+// given, never between a letter and its marks).
+template <std::size_t N>
+bool StoreText(std::string_view text, ShortString<N>& field, std::string_view what, bool* cut,
+               std::string& problem)
 {
-    if (const std::string_view foreign = ForeignCharacter(text); !foreign.empty()) {
-        problem = std::string(what) + ' ' + Quoted(text) + " มีอักษร " + Quoted(foreign) + " ที่สมุดเก็บไม่ได้";
-        return std::nullopt;
+    char bytes[N + 1];
+    const Encoded encoded = EncodeCp874(text, bytes, N + 1);
+    if (!encoded.Foreign.empty()) {
+        problem =
+            std::string(what) + ' ' + Quoted(text) + " มีอักษร " + Quoted(encoded.Foreign) + " ที่สมุดเก็บไม่ได้";
+        return false;
     }
-    std::string bytes = Utf8ToCp874(text);
-    if (bytes.size() <= size)
-        return bytes;
-    if (cut == nullptr) {
-        problem = std::string(what) + ' ' + Quoted(text) + " ยาว " + std::to_string(bytes.size()) +
-                  " ตัวอักษร เกิน " + std::to_string(size) + " ตัว";
-        return std::nullopt;
+    std::size_t keep = encoded.Length;
+    if (keep > N) {
+        if (cut == nullptr) {
+            problem = std::string(what) + ' ' + Quoted(text) + " ยาว " + std::to_string(encoded.Length) +
+                      " ตัวอักษร เกิน " + std::to_string(N) + " ตัว";
+            return false;
+        }
+        keep = N;
+        while (keep > 0 && IsCombiningMark(static_cast<unsigned char>(bytes[keep])))
+            --keep;
+        *cut = true;
     }
-    std::size_t keep = size;
-    while (keep > 0 && IsCombiningMark(static_cast<unsigned char>(bytes[keep])))
-        --keep;
-    bytes.resize(keep);
-    *cut = true;
-    return bytes;
+    field.AssignBytes(std::string_view(bytes, keep));
+    return true;
 }
 
-// What identifies a row as a duplicate: its date, bill and amount.
+// What identifies a row as a duplicate: its list, date, bill and amount.
+// The tag packs day (5 bits), month (4), year (16), the bill's length (4)
+// and the list (1).
 struct DuplicateKey {
-    std::uint32_t Date;
-    std::uint8_t BillLength;
-    std::uint64_t Bill;
-    std::int64_t Amount;
+    std::uint64_t Bill = 0;
+    std::int64_t Amount = 0;
+    std::uint32_t Tag = 0;
     bool operator==(const DuplicateKey&) const = default;
 };
 
-struct DuplicateHash {
-    std::size_t operator()(const DuplicateKey& k) const
-    {
-        std::uint64_t h = k.Date * 0x9E3779B97F4A7C15ull;
-        h ^= (k.Bill + k.BillLength) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
-        h ^= static_cast<std::uint64_t>(k.Amount) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-        return static_cast<std::size_t>(h ^ (h >> 29));
-    }
-};
-
-DuplicateKey KeyOf(const TEntryRec& e)
+DuplicateKey KeyOf(TEntryKind list, const TEntryRec& e)
 {
-    DuplicateKey key{};
-    key.Date = static_cast<std::uint32_t>(e.Day) | static_cast<std::uint32_t>(e.Month) << 8 |
-               static_cast<std::uint32_t>(static_cast<std::uint16_t>(e.Year)) << 16;
+    DuplicateKey key;
     const std::string_view bill = e.Bill.Bytes();
-    key.BillLength = static_cast<std::uint8_t>(bill.size());
     std::memcpy(&key.Bill, bill.data(), bill.size());
     key.Amount = e.Amount.Raw();
+    key.Tag = (e.Day & 0x1Fu) | (e.Month & 0xFu) << 5 |
+              static_cast<std::uint32_t>(static_cast<std::uint16_t>(e.Year)) << 9 |
+              static_cast<std::uint32_t>(bill.size()) << 25 | static_cast<std::uint32_t>(list) << 29;
     return key;
 }
 
-// Book entries by their position (> 0), earlier rows by minus their line.
-using Seen = std::unordered_map<DuplicateKey, int, DuplicateHash>;
+// The entries seen so far, by their key: book entries by their position
+// (> 0), rows of the file by minus their line. Open addressing in one block
+// sized once, so that a row costs no allocation.
+class Seen final {
+  public:
+    explicit Seen(std::size_t most)
+    {
+        std::size_t capacity = 16;
+        while (capacity < most + most / 2)
+            capacity *= 2;
+        m_slots.resize(capacity);
+    }
+    // The value already kept under key, or 0 after keeping value under it.
+    int Find(const DuplicateKey& key, int value)
+    {
+        std::uint64_t h = key.Bill * 0x9E3779B97F4A7C15ull;
+        h ^= static_cast<std::uint64_t>(key.Amount) * 0xC2B2AE3D27D4EB4Full + key.Tag;
+        h ^= h >> 29;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t i = static_cast<std::size_t>(h) & mask;; i = (i + 1) & mask) {
+            Slot& slot = m_slots[i];
+            if (slot.Value == 0) {
+                slot.Key = key;
+                slot.Value = value;
+                return 0;
+            }
+            if (slot.Key == key)
+                return slot.Value;
+        }
+    }
+
+  private:
+    struct Slot {
+        DuplicateKey Key;
+        int Value = 0;
+    };
+    std::vector<Slot> m_slots;
+};
 
 std::string ListName(TEntryKind list)
 {
@@ -295,17 +351,10 @@ void ReadRow(const RowCells& cells, const CsvImportOptions& options, CsvImportRo
     e.Month = static_cast<std::uint8_t>(date->Month);
     e.Year = static_cast<std::int16_t>(date->Year);
 
-    const std::optional<std::string> bill =
-        RecordText(UnquoteFormulaText(cells[CsvColumn::Bill]), sizeof e.Bill.Chars, "เลขที่", nullptr, problem);
-    if (!bill)
+    if (!StoreText(UnquoteFormulaText(cells[CsvColumn::Bill]), e.Bill, "เลขที่", nullptr, problem) ||
+        !StoreText(UnquoteFormulaText(cells[CsvColumn::Desc]), e.Desc, "รายการ",
+                   options.CutLongDescriptions ? &row.Cut : nullptr, problem))
         return;
-    e.Bill.AssignBytes(*bill);
-    const std::optional<std::string> desc =
-        RecordText(UnquoteFormulaText(cells[CsvColumn::Desc]), sizeof e.Desc.Chars, "รายการ",
-                   options.CutLongDescriptions ? &row.Cut : nullptr, problem);
-    if (!desc)
-        return;
-    e.Desc.AssignBytes(*desc);
 
     if (TrimCsvField(cells[CsvColumn::Amount]).empty()) {
         problem = "ไม่มีจำนวนเงิน";
@@ -389,13 +438,12 @@ std::vector<CsvImportRow> PlanCsvImport(const CsvTable& table, const CsvMapping&
     const ColumnOf of = Columns(mapping);
     const std::string missing = CsvMappingProblem(mapping);
 
-    std::array<Seen, 2> seen;
+    Seen seen(static_cast<std::size_t>(into.CountRcp()) + into.CountPmt() + table.Rows.size());
     std::array<int, 2> count{};
     for (TEntryKind list : {ekRcp, ekPmt}) {
         count[list] = into.Count(list);
-        seen[list].reserve(static_cast<std::size_t>(count[list]) + table.Rows.size());
         for (int n = 1; n <= count[list]; ++n)
-            seen[list].try_emplace(KeyOf(*into.Entry(list, n)), n);
+            seen.Find(KeyOf(list, *into.Entry(list, n)), n);
     }
 
     for (std::size_t r = 1; r < table.Rows.size(); ++r) {
@@ -413,13 +461,11 @@ std::vector<CsvImportRow> PlanCsvImport(const CsvTable& table, const CsvMapping&
             row.Detail.reset();
             continue;
         }
-        const auto [at, added] = seen[row.List].try_emplace(KeyOf(row.Entry), -row.Line);
-        if (!added) {
-            row.Duplicate =
-                at->second > 0
-                    ? "ซ้ำกับ" + ListName(row.List) + "ลำดับที่ " + std::to_string(at->second) +
-                          " ที่มีอยู่แล้ว (วันที่ เลขที่ และจำนวนเงินเดียวกัน)"
-                    : "ซ้ำกับบรรทัด " + std::to_string(-at->second) + " ของแฟ้ม (วันที่ เลขที่ และจำนวนเงินเดียวกัน)";
+        if (const int earlier = seen.Find(KeyOf(row.List, row.Entry), -row.Line); earlier != 0) {
+            row.Duplicate = earlier > 0 ? "ซ้ำกับ" + ListName(row.List) + "ลำดับที่ " + std::to_string(earlier) +
+                                              " ที่มีอยู่แล้ว (วันที่ เลขที่ และจำนวนเงินเดียวกัน)"
+                                        : "ซ้ำกับบรรทัด " + std::to_string(-earlier) +
+                                              " ของแฟ้ม (วันที่ เลขที่ และจำนวนเงินเดียวกัน)";
             continue;
         }
         if (count[row.List] >= static_cast<int>(kMaxEntries)) {
@@ -436,22 +482,27 @@ std::vector<CsvImportRow> PlanCsvImport(const CsvTable& table, const CsvMapping&
 CsvImportApplied AppendCsvImport(const std::vector<CsvImportRow>& rows, TVrkObj& book, TaxDetails& tax)
 {
     CsvImportApplied applied;
-    for (const CsvImportRow& row : rows)
-        if (row.Ticked && row.Problem.empty())
-            ++(row.List == ekRcp ? applied.Receipts : applied.Payments);
+    std::array<bool, 2> details{}; // whether a row of the list brings a detail
+    for (const CsvImportRow& row : rows) {
+        if (!row.Ticked || !row.Problem.empty())
+            continue;
+        ++(row.List == ekRcp ? applied.Receipts : applied.Payments);
+        details[row.List] = details[row.List] || row.Detail.has_value();
+    }
     if (book.CountRcp() + applied.Receipts > static_cast<int>(kMaxEntries) ||
         book.CountPmt() + applied.Payments > static_cast<int>(kMaxEntries))
         throw ListFullError();
-    tax.Fit(book);
+    // A list's details are sized to it only when a row brings one: entries
+    // beyond the details' end have none.
     for (TEntryKind list : {ekRcp, ekPmt})
-        tax.Lists[list].reserve(tax.Lists[list].size() + static_cast<std::size_t>(list == ekRcp
-                                                                                      ? applied.Receipts
-                                                                                      : applied.Payments));
+        if (details[list])
+            tax.Lists[list].resize(book.Count(list));
     for (const CsvImportRow& row : rows) {
         if (!row.Ticked || !row.Problem.empty())
             continue;
         book.Add(row.List, row.Entry);
-        tax.Lists[row.List].push_back(row.Detail);
+        if (details[row.List])
+            tax.Lists[row.List].push_back(row.Detail);
     }
     return applied;
 }

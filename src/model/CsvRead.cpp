@@ -2,6 +2,7 @@
 
 #include "Cp874.h"
 
+#include <algorithm>
 #include <array>
 
 namespace vrk {
@@ -120,30 +121,47 @@ CsvTable ReadCsv(std::string_view bytes, std::optional<CsvEncoding> encoding, st
     table.Separator = separator.value_or(DetectCsvSeparator(text));
     const char sep = table.Separator;
 
-    std::vector<std::string> row;
+    // The table is sized once from the line ends, and each row to its cells
+    // up to the last that is not empty, so that a large file takes little
+    // memory beyond its text: one allocation a row and a long cell.
+    const std::size_t lineEnds = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    table.Rows.reserve(lineEnds + 1);
+    table.Lines.reserve(lineEnds + 1);
+    std::vector<std::string> row; // the cells read so far, reused from row to row
     std::string cell;
+    bool cellQuoted = false; // cell holds a quoted cell's text, so far
     int line = 1;
     int rowLine = 1;
-    bool rowHasText = false; // a line that is wholly empty is no row
-    const auto endCell = [&] {
-        row.push_back(std::move(cell));
-        cell.clear();
-    };
-    const auto endRow = [&] {
-        endCell();
-        if (rowHasText || row.size() > 1) {
-            table.Rows.push_back(std::move(row));
+    const auto finishRow = [&] {
+        std::size_t used = row.size();
+        while (used > 0 && row[used - 1].empty())
+            --used;
+        if (used > 0) { // a row of empty cells only is no row
+            table.Rows.emplace_back(std::make_move_iterator(row.begin()),
+                                    std::make_move_iterator(row.begin() + static_cast<std::ptrdiff_t>(used)));
             table.Lines.push_back(rowLine);
         }
         row.clear();
-        rowHasText = false;
     };
+    const auto endCell = [&] {
+        row.push_back(cell);
+        cell.clear();
+        cellQuoted = false;
+    };
+    const auto endRow = [&] {
+        endCell();
+        finishRow();
+    };
+    // The bytes that end unquoted text.
+    std::array<bool, 256> stops{};
+    for (char c : {sep, '\n', '\r', '"'})
+        stops[static_cast<unsigned char>(c)] = true;
     std::size_t i = 0;
     const std::size_t size = text.size();
     while (i < size) {
-        if (text[i] == '"' && cell.empty()) {
+        if (text[i] == '"' && cell.empty() && !cellQuoted) {
             // A quoted cell: up to the quote not doubled; line breaks are its own.
-            rowHasText = true;
+            cellQuoted = true;
             ++i;
             for (;;) {
                 const std::size_t quote = text.find('"', i);
@@ -167,11 +185,26 @@ CsvTable ReadCsv(std::string_view bytes, std::optional<CsvEncoding> encoding, st
         }
         // Unquoted text up to the next separator, quote or line end.
         std::size_t k = i;
-        while (k < size && text[k] != sep && text[k] != '\n' && text[k] != '\r' && text[k] != '"')
+        while (k < size && !stops[static_cast<unsigned char>(text[k])])
             ++k;
         if (k > i) {
+            if (cell.empty() && !cellQuoted && (k == size || text[k] != '"')) {
+                // The whole cell at once, made in its place.
+                row.emplace_back(text.data() + i, k - i);
+                i = k;
+                if (i < size && text[i] == sep) {
+                    ++i; // a cell follows, if only an empty one that a line end makes
+                    continue;
+                }
+                // A line end or the end of the text: the row is whole.
+                if (i < size)
+                    i += text[i] == '\r' && i + 1 < size && text[i + 1] == '\n' ? 2 : 1;
+                finishRow();
+                ++line;
+                rowLine = line;
+                continue;
+            }
             cell.append(text.data() + i, k - i);
-            rowHasText = true;
             i = k;
             continue;
         }
@@ -189,7 +222,7 @@ CsvTable ReadCsv(std::string_view bytes, std::optional<CsvEncoding> encoding, st
             rowLine = line;
         }
     }
-    if (!cell.empty() || !row.empty() || rowHasText)
+    if (!cell.empty() || cellQuoted || !row.empty())
         endRow();
     return table;
 }

@@ -165,6 +165,12 @@ TEST(CsvImportRead, EncodingSeparatorAndQuoting)
          ';',
          {{"date", "desc", "amount"}, {"1/1/26", "a, b", "1,000.00"}, {"2/1/26", "c", "2"}},
          {1, 2, 3}},
+        {"empty cells at the ends of lines left out, and lines of empty cells",
+         "a,b,\n1,,\n,,\n\"\",2\n\"\"\n3,",
+         CsvEncoding::Utf8,
+         ',',
+         {{"a", "b"}, {"1"}, {"", "2"}, {"3"}},
+         {1, 2, 4, 6}},
         {"no line end at the end, an unclosed quote kept",
          "a,b\n1,\"open",
          CsvEncoding::Utf8,
@@ -234,6 +240,10 @@ TEST(CsvImportRoundTrip, OwnExportGivesTheSameRecordsAndDetails)
         }
         EXPECT_EQ(tax.Lists[list], original.Tax.Lists[list]) << list;
     }
+    // A row's detail reads as the optional detail it stands for.
+    const std::optional<TaxDetail> first = rows.front().Detail;
+    EXPECT_EQ(first, original.Tax.Lists[ekRcp][0]);
+    EXPECT_FALSE(rows[2].Detail);
 }
 
 // Rows of other programs: a spreadsheet's, a code page 874 file, a shop
@@ -311,7 +321,8 @@ TEST(CsvImportPlan, RowsWithErrorsAreRefusedWithTheirReason)
                             "1/1/2569,,ก,100,7,,,,รายจ่าย,,,,,บางที\n"                 // 16
                             "1/1/2569,,ก,100,-7,,,,,,,,,\n"                          // 17
                             "1/1/2569,,ก,922337203685477,7,,,,,,,,,\n"               // 18
-                            "1/1/2569,,ก,100,7,7.004,107.004,,,,,,,\n";              // 19: taken
+                            "1/1/2569,,ก,100.55,7,7.1,,,,,,,,\n"                     // 19
+                            "1/1/2569,,ก,100,7,7.004,107.004,,,,,,,\n";              // 20: taken
     const std::vector<CsvImportRow> rows = Plan(csv);
     const std::vector<std::string> expected = {
         "บรรทัด 2: วันที่ 31/02/2569 ไม่มีในปฏิทิน",
@@ -333,9 +344,10 @@ TEST(CsvImportPlan, RowsWithErrorsAreRefusedWithTheirReason)
         "บรรทัด 16: เครดิตภาษีซื้อ \"บางที\" ไม่ใช่ ขอ หรือ ไม่ขอ",
         "บรรทัด 17: อัตราภาษี \"-7\" ติดลบ",
         "บรรทัด 18: ภาษีหรือรวมเงินของจำนวนเงิน 922337203685477.00 ที่อัตรา 7.00% มากเกินกว่าที่เก็บได้",
+        "บรรทัด 19: ภาษี 7.1 ในแฟ้มไม่ตรงกับที่คำนวณได้ ภาษี 7.0385 (แยกภาษี อัตรา 7.00%)",
     };
     EXPECT_EQ(CsvImportRefusals(rows), expected);
-    ASSERT_EQ(rows.size(), 18u);
+    ASSERT_EQ(rows.size(), 19u);
     EXPECT_TRUE(rows.back().Ticked);
     for (const CsvImportRow& row : rows)
         EXPECT_EQ(row.Ticked, row.Problem.empty()) << row.Line;
@@ -388,7 +400,7 @@ TEST(CsvImportPlan, DuplicatesOfTheBookAndOfEarlierRowsStartUnticked)
     EXPECT_EQ(applied.Payments, 1);
     EXPECT_EQ(applied.Receipts, 4);
     EXPECT_EQ(book.CountPmt(), 2);
-    EXPECT_EQ(tax.Lists[ekPmt].size(), 2u);
+    EXPECT_TRUE(tax.Empty()); // no row brought a detail
 }
 
 TEST(CsvImportPlan, AFullListRefusesTheRowsBeyond)

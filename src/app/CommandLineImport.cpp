@@ -1,4 +1,4 @@
-#include "app/CsvImportCommand.h"
+#include "app/CommandLineImport.h"
 
 #include "docwin/DocumentMessages.h"
 #include "model/CsvImport.h"
@@ -83,40 +83,56 @@ bool LoadInto(const QString& path, TVrkObj& book, TaxDetails& tax)
     return true;
 }
 
-} // namespace
-
-int ImportCsvCommand(const CsvImportRequest& request)
+// The planned rows of IN, or nothing with the reason told. The file's bytes
+// and cells are let go once the rows are planned.
+std::optional<std::vector<CsvImportRow>> PlannedRows(const CsvImportRequest& request, const TVrkObj& book)
 {
-    TVrkObj book;
-    TaxDetails tax;
-    if (request.Into && !LoadInto(*request.Into, book, tax))
-        return 1;
-    const std::optional<std::string> bytes = ReadWholeFile(request.In);
-    if (!bytes)
-        return 1;
-    const CsvTable table = ReadCsv(*bytes);
+    CsvTable table;
+    {
+        const std::optional<std::string> bytes = ReadWholeFile(request.In);
+        if (!bytes)
+            return std::nullopt;
+        table = ReadCsv(*bytes);
+    }
     if (table.Rows.size() < 2) {
         PrintLine("แฟ้ม " + request.In.toStdString() + " ไม่มีรายการให้นำเข้า: ไม่ได้เขียนแฟ้ม " +
                   request.Out.toStdString());
-        return 1;
+        return std::nullopt;
     }
     const CsvMapping mapping = GuessCsvMapping(table.Rows.front());
     if (const std::string missing = CsvMappingProblem(mapping); !missing.empty()) {
         PrintLine("แฟ้ม " + request.In.toStdString() + ": " + missing +
                   " (ไม่พบชื่อคอลัมน์ในบรรทัดแรก): ไม่ได้เขียนแฟ้ม " + request.Out.toStdString());
-        return 1;
+        return std::nullopt;
     }
     CsvImportOptions options;
     options.List = request.List;
-    const std::vector<CsvImportRow> rows = PlanCsvImport(table, mapping, options, book);
-    const std::vector<std::string> refusals = CsvImportRefusals(rows);
+    return PlanCsvImport(table, mapping, options, book);
+}
+
+} // namespace
+
+int ImportCsvFromCommandLine(const CsvImportRequest& request)
+{
+    TVrkObj book;
+    TaxDetails tax;
+    if (request.Into && !LoadInto(*request.Into, book, tax))
+        return 1;
+    const std::optional<std::vector<CsvImportRow>> rows = PlannedRows(request, book);
+    if (!rows)
+        return 1;
+    // In one write: standard error is unbuffered, and a file may refuse
+    // thousands of rows.
+    const std::vector<std::string> refusals = CsvImportRefusals(*rows);
+    std::string told;
     for (const std::string& line : refusals)
-        PrintLine(line);
-    if (refusals.size() == rows.size()) {
+        told.append(line).append(1, '\n');
+    std::fwrite(told.data(), 1, told.size(), stderr);
+    if (refusals.size() == rows->size()) {
         PrintLine("ไม่มีรายการที่นำเข้าได้: ไม่ได้เขียนแฟ้ม " + request.Out.toStdString());
         return 1;
     }
-    AppendCsvImport(rows, book, tax);
+    AppendCsvImport(*rows, book, tax);
     if (!SaveWithTaxDetails(book, Native(request.Out), tax, false)) {
         PrintLine(IoError("บันทึกแฟ้ม", request.Out.toStdString(), "พื้นที่ว่างในดิสก์ไม่พอ").what());
         return 1;

@@ -22,6 +22,6 @@ struct CsvImportRequest {
 // taken; 1 with one Thai line per row not taken on standard error (OUT is
 // written when a row was taken, else not at all), or when a file cannot be
 // read or written. Throws what the writes throw.
-int ImportCsvCommand(const CsvImportRequest& request);
+int ImportCsvFromCommandLine(const CsvImportRequest& request);
 
 } // namespace vrk
