@@ -5,6 +5,7 @@
 #include "docwin/DocumentWindow.h"
 #include "docwin/FilteredEntries.h"
 #include "docwin/ListFilter.h"
+#include "entry/CsvImportCommand.h"
 #include "entry/EntryCommands.h"
 #include "entry/PartyCommands.h"
 #include "entry/TaxCommands.h"
@@ -37,6 +38,11 @@ void TfrmMain::Saveas1Click()
 void TfrmMain::ExportCsv1Click()
 {
     ExportDocumentCsv(ActiveChild(), this);
+}
+
+void TfrmMain::ImportCsv1Click()
+{
+    ImportCsvCommand(ActiveChild(), this);
 }
 
 void TfrmMain::ExportPartiesClick()

@@ -171,6 +171,7 @@ void TfrmMain::BuildMenus()
     add(m_fileMenu, "Save1", "&บันทึกเข้าแฟ้ม", &TfrmMain::spbSaveClick);
     add(m_fileMenu, "Saveas1", "บันทึ&กแฟ้มเป็น ...", &TfrmMain::Saveas1Click);
     add(m_fileMenu, "ExportCsv1", "ส่งออกเป็น &CSV…", &TfrmMain::ExportCsv1Click);
+    m_importCsvAction = add(m_fileMenu, "ImportCsv1", "นำเข้า C&SV…", &TfrmMain::ImportCsv1Click);
     add(m_fileMenu, "ExportParties1", "ส่งออกรายชื่อ&คู่ค้า…", &TfrmMain::ExportPartiesClick);
     add(m_fileMenu, "ImportParties1", "&นำเข้ารายชื่อคู่ค้า…", &TfrmMain::ImportPartiesClick);
     m_fileMenu->addSeparator();
@@ -382,6 +383,7 @@ void TfrmMain::UpdateMenus()
     // Undo and redo act on the active document window's history.
     TfrmChild* child = ActiveChild();
     m_undoGroup->setActiveStack(child ? child->Doc().UndoStack() : nullptr);
+    m_importCsvAction->setEnabled(child != nullptr);
     // The active document window's Command menu stands between File and Window.
     QAction* wanted = child ? child->Command1->menuAction() : nullptr;
     if (m_commandMenuAction == wanted)

@@ -83,6 +83,7 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     void spbSaveClick();
     void Saveas1Click();
     void ExportCsv1Click();
+    void ImportCsv1Click();
     void spbPrintClick();
     void spbPreviewClick();
     void spbPrintSetupClick();
@@ -129,7 +130,8 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
     QMenu* m_windowMenu = nullptr;
     QMenu* m_helpMenu = nullptr;
     QAction* m_commandMenuAction = nullptr;
-    QUndoGroup* m_undoGroup = nullptr; // the active document window's history
+    QAction* m_importCsvAction = nullptr; // needs a document
+    QUndoGroup* m_undoGroup = nullptr;    // the active document window's history
     QAction* m_undoAction = nullptr;
     QAction* m_redoAction = nullptr;
     std::array<QLabel*, 5> m_panels{};

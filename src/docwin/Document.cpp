@@ -64,6 +64,13 @@ void Document::Delete(TEntryKind kind, EntryPosition at)
     Push(std::make_unique<EntryChange>(*this, kind, EntryChange::Kind::Delete, at.Index(), TEntryRec{}));
 }
 
+void Document::Append(const std::vector<NewEntry>& entries, const QString& text)
+{
+    if (entries.empty())
+        return;
+    Push(std::make_unique<AppendChange>(*this, entries, text));
+}
+
 void Document::ChangePageHeader(const TFileHeader& header)
 {
     Push(std::make_unique<PageHeaderChange>(*this, header));

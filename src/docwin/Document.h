@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 class QUndoCommand;
 class QUndoStack;
@@ -21,6 +23,15 @@ enum class ListChange {
     Inserted, // before the entry that was at the position
     Replaced, // the entry at the position
     Deleted,  // the entry at the position; the ones after it move up
+    Appended, // the entries from the position to the end, added at once (an import)
+    Removed,  // the entries from the position to the end, taken away at once
+};
+
+// An entry with its tax details, as an import brings it.
+struct NewEntry {
+    TEntryKind List = ekRcp;
+    TEntryRec Entry{};
+    std::optional<TaxDetail> Detail;
 };
 
 // One open document: its entries and header, its undo history, its file name
@@ -54,6 +65,10 @@ class Document final : public QObject {
     void Insert(TEntryKind kind, EntryPosition at, const TEntryRec& entry);
     void Replace(TEntryKind kind, EntryPosition at, const TEntryRec& entry);
     void Delete(TEntryKind kind, EntryPosition at);
+    // Appends the entries at the end of their lists, in order, as one change
+    // named text (an import). Entries that would overflow a list throw
+    // ListFullError, and nothing is changed.
+    void Append(const std::vector<NewEntry>& entries, const QString& text);
     // The page-header texts and page-number choice of header; confirming
     // counts as a change even when nothing differs.
     void ChangePageHeader(const TFileHeader& header);
@@ -103,6 +118,7 @@ class Document final : public QObject {
 
   private:
     friend class EntryChange;
+    friend class AppendChange;
     friend class PageHeaderChange;
     friend class TaxChange;
 

@@ -92,6 +92,45 @@ void EntryChange::undo()
     emit m_doc.listChanged(m_list, change, m_n);
 }
 
+AppendChange::AppendChange(Document& doc, std::vector<NewEntry> entries, const QString& text)
+    : QUndoCommand(text), m_doc(doc), m_entries(std::move(entries))
+{
+    std::array<std::size_t, 2> added{};
+    for (const NewEntry& e : m_entries)
+        ++added[e.List];
+    for (TEntryKind kind : {ekRcp, ekPmt}) {
+        m_countBefore[kind] = doc.m_book.Count(kind);
+        if (m_countBefore[kind] + added[kind] > kMaxEntries)
+            throw ListFullError();
+    }
+}
+
+void AppendChange::redo()
+{
+    TVrkObj& book = m_doc.m_book;
+    for (const NewEntry& e : m_entries) {
+        book.Add(e.List, e.Entry);
+        m_doc.m_tax.Lists[e.List].push_back(e.Detail);
+    }
+    for (TEntryKind kind : {ekRcp, ekPmt})
+        if (book.Count(kind) > m_countBefore[kind])
+            emit m_doc.listChanged(kind, ListChange::Appended, m_countBefore[kind] + 1);
+}
+
+void AppendChange::undo()
+{
+    TVrkObj& book = m_doc.m_book;
+    for (TEntryKind kind : {ekRcp, ekPmt}) {
+        const std::uint16_t before = m_countBefore[kind];
+        if (book.Count(kind) == before)
+            continue;
+        for (auto n = book.Count(kind); n > before; --n)
+            book.Delete(kind, n);
+        m_doc.m_tax.Lists[kind].resize(before);
+        emit m_doc.listChanged(kind, ListChange::Removed, before + 1);
+    }
+}
+
 TaxChange::TaxChange(Document& doc, const QString& text, TaxDetails after, TEntryKind kind, int n)
     : QUndoCommand(text), m_doc(doc), m_before(doc.m_tax), m_after(std::move(after)), m_kind(kind), m_n(n)
 {

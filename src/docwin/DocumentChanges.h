@@ -4,6 +4,9 @@
 
 #include <QUndoCommand>
 
+#include <array>
+#include <vector>
+
 namespace vrk {
 
 // One change of a list of the document, in its history. redo() makes the
@@ -28,6 +31,22 @@ class EntryChange final : public QUndoCommand {
     TEntryRec m_before{};
     TEntryRec m_entry;
     std::optional<TaxDetail> m_detailBefore; // of a deleted entry, put back with it
+};
+
+// Entries with their details appended at the end of their lists at once (an
+// import), in the history. undo() takes exactly those entries away again.
+class AppendChange final : public QUndoCommand {
+  public:
+    // Throws ListFullError when a list cannot take its entries.
+    AppendChange(Document& doc, std::vector<NewEntry> entries, const QString& text);
+
+    void undo() override;
+    void redo() override;
+
+  private:
+    Document& m_doc;
+    std::vector<NewEntry> m_entries;
+    std::array<std::uint16_t, 2> m_countBefore{}; // each list's count before the change
 };
 
 // A change of the tax details (an entry's, the shop's, the unmatched ones), in

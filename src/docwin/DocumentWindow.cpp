@@ -280,6 +280,12 @@ void TfrmChild::ListChanged(TEntryKind kind, ListChange change, int n)
             current = EntryPosition(current.N() - 1);
         current = current.ClampedTo(count);
         break;
+    case ListChange::Appended:
+        current = at; // the first entry brought in
+        break;
+    case ListChange::Removed:
+        current = current.ClampedTo(count);
+        break;
     }
     current = Filter->NearestShown(kind, current);
     SetCurrent(kind, current);

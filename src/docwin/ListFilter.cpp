@@ -74,6 +74,11 @@ void ListFilter::ListChanged(TEntryKind kind, ListChange change, int n)
         for (std::uint16_t& k : kept)
             k = static_cast<std::uint16_t>(k > at ? k - 1 : k);
         break;
+    case ListChange::Appended:
+        break; // imported entries show when they match
+    case ListChange::Removed:
+        kept.erase(std::lower_bound(kept.begin(), kept.end(), at), kept.end());
+        break;
     }
     Refilter(kind);
 }

@@ -27,6 +27,11 @@ QMainWindow* MainWindowNear(QWidget* near)
 
 void ShowFileWritten(QWidget* near, const QString& path)
 {
+    ShowStatusMessage(near, QStringLiteral("เขียนแฟ้ม %1 เรียบร้อยแล้ว").arg(QFileInfo(path).fileName()), path);
+}
+
+void ShowStatusMessage(QWidget* near, const QString& text, const QString& toolTip)
+{
     QMainWindow* main = MainWindowNear(near);
     if (!main)
         return;
@@ -38,8 +43,8 @@ void ShowFileWritten(QWidget* near, const QString& path)
         label->setObjectName(kMessageName);
         bar->addPermanentWidget(label, 1);
     }
-    label->setText(QStringLiteral("เขียนแฟ้ม %1 เรียบร้อยแล้ว").arg(QFileInfo(path).fileName()));
-    label->setToolTip(path);
+    label->setText(text);
+    label->setToolTip(toolTip);
 }
 
 QString StatusMessageText(QWidget* near)

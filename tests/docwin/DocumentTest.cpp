@@ -28,12 +28,13 @@ class Heard final {
   public:
     explicit Heard(Document& doc)
     {
-        QObject::connect(
-            &doc, &Document::listChanged, &m_context, [this](TEntryKind kind, ListChange change, int n) {
-                static const char* const kChanges[] = {"added", "inserted", "replaced", "deleted"};
-                m_seen.push_back(std::string(kind == ekRcp ? "receipts " : "payments ") +
-                                 kChanges[static_cast<int>(change)] + " " + std::to_string(n));
-            });
+        QObject::connect(&doc, &Document::listChanged, &m_context,
+                         [this](TEntryKind kind, ListChange change, int n) {
+                             static const char* const kChanges[] = {"added",   "inserted", "replaced",
+                                                                    "deleted", "appended", "removed"};
+                             m_seen.push_back(std::string(kind == ekRcp ? "receipts " : "payments ") +
+                                              kChanges[static_cast<int>(change)] + " " + std::to_string(n));
+                         });
         QObject::connect(&doc, &Document::headerChanged, &m_context, [this] { m_seen.push_back("header"); });
         QObject::connect(&doc, &Document::reloaded, &m_context, [this] { m_seen.push_back("reloaded"); });
         QObject::connect(&doc, &Document::modifiedChanged, &m_context,
@@ -119,6 +120,13 @@ const SignalCase kSignalCases[] = {
      [](Document& d) { d.Delete(ekPmt, EntryPosition(1)); },
      {"payments deleted 1", "modified"},
      {"payments inserted 1", "unmodified"}},
+    {"ImportIntoBothLists",
+     [](Document& d) {
+         d.Append({{ekRcp, Entry(5, "x"), {}}, {ekPmt, Entry(6, "y"), {}}, {ekRcp, Entry(7, "z"), {}}},
+                  "import");
+     },
+     {"receipts appended 4", "payments appended 2", "modified"},
+     {"receipts removed 4", "payments removed 2", "unmodified"}},
     {"PageHeader",
      [](Document& d) { d.ChangePageHeader(d.Book().Header()); },
      {"header", "modified"},
@@ -147,6 +155,59 @@ TEST(DocumentTest, RefusedChangeSaysNothing)
         EXPECT_EQ(doc.UndoStack()->count(), 0) << name;
         EXPECT_FALSE(doc.Modified()) << name;
     }
+}
+
+// An import appends its entries with their tax details as one change; its
+// undo puts back the very bytes and details, and one that would overflow a
+// list is refused whole.
+TEST(DocumentTest, ImportIsOneChangeThatUndoTakesBackExactly)
+{
+    Document doc;
+    ThreeAndOne(doc);
+    TaxDetail held;
+    held.Party.Name = "เดิม";
+    doc.SetTaxDetail(ekRcp, EntryPosition(2), held);
+    const std::string bytesBefore = doc.Book().FileBytes();
+    const TaxDetails taxBefore = doc.Tax();
+    TaxDetail brought;
+    brought.Party.Name = "ลูกค้า ก";
+    brought.Invoice = "INV-1";
+    doc.Append({{ekRcp, Entry(5, "x"), brought}, {ekRcp, Entry(6, "y"), {}}, {ekPmt, Entry(7, "z"), brought}},
+               "import");
+    EXPECT_EQ(doc.UndoStack()->count(), 2);
+    EXPECT_EQ(doc.Book().CountRcp(), 5);
+    EXPECT_EQ(doc.Book().GetDesc(ekRcp, 4), "x");
+    EXPECT_EQ(doc.Book().GetDesc(ekPmt, 2), "z");
+    ASSERT_NE(doc.Tax().At(ekRcp, 4), nullptr);
+    EXPECT_EQ(*doc.Tax().At(ekRcp, 4), brought);
+    EXPECT_EQ(doc.Tax().At(ekRcp, 5), nullptr);
+    EXPECT_EQ(*doc.Tax().At(ekRcp, 2), held);
+    ASSERT_NE(doc.Tax().At(ekPmt, 2), nullptr);
+    const std::string bytesAfter = doc.Book().FileBytes();
+    const TaxDetails taxAfter = doc.Tax();
+
+    doc.UndoStack()->undo();
+    EXPECT_EQ(doc.Book().FileBytes(), bytesBefore);
+    EXPECT_EQ(doc.Tax(), taxBefore);
+    doc.UndoStack()->redo();
+    EXPECT_EQ(doc.Book().FileBytes(), bytesAfter);
+    EXPECT_EQ(doc.Tax(), taxAfter);
+
+    // Room for one more receipt: two are refused together, and nothing is said.
+    TVrkObj full;
+    for (std::size_t n = 0; n + 1 < kMaxEntries; ++n)
+        full.AddRcp(Entry(1, "f"));
+    full.SetModified(false);
+    doc.Adopt(std::move(full));
+    Heard heard(doc);
+    EXPECT_THROW(
+        doc.Append({{ekPmt, Entry(1, "p"), {}}, {ekRcp, Entry(2, "a"), {}}, {ekRcp, Entry(3, "b"), {}}},
+                   "import"),
+        ListFullError);
+    EXPECT_EQ(heard.Take(), Said{});
+    EXPECT_EQ(doc.UndoStack()->count(), 0);
+    EXPECT_EQ(doc.Book().CountRcp(), kMaxEntries - 1);
+    EXPECT_EQ(doc.Book().CountPmt(), 0);
 }
 
 // Saving says the document is unmodified and, under a new name, what it is
