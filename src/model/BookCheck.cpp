@@ -119,9 +119,44 @@ template <class KeyAt> class FirstSeen final {
 
 BillKey BillKeyOf(const TEntryRec& e)
 {
+    // Most bills have no space around them: their eight bytes, read at
+    // once, are the key already.
+    std::uint64_t bytes;
+    std::memcpy(&bytes, e.Bill.Chars, sizeof bytes);
+    const std::size_t length = e.Bill.Size();
+    const std::uint64_t inside = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
+    bytes &= inside;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+    constexpr std::uint64_t kLow = ~kHigh;
+    const std::uint64_t x = bytes ^ 0x2020202020202020ULL; // a space is a zero byte here
+    const std::uint64_t spaces = ~(((x & kLow) + kLow) | x) & kHigh & inside;
+    if (spaces == 0)
+        return BillKey{bytes, static_cast<std::uint8_t>(length)};
     const std::string_view bill = Trimmed(e.Bill.Bytes());
     return bill.empty() ? BillKey{} : KeyOf(bill);
 }
+
+// The keys of a list's bills by position, worked out once for the checks
+// that compare them.
+class BillKeys final {
+  public:
+    BillKeys(const TEntryRec* entries, std::uint16_t count) : m_bytes(count), m_lengths(count)
+    {
+        for (std::uint16_t i = 0; i < count; ++i) {
+            const BillKey key = BillKeyOf(entries[i]);
+            m_bytes[i] = key.Bytes;
+            m_lengths[i] = key.Length;
+        }
+    }
+    BillKey At(std::uint16_t position) const
+    {
+        return BillKey{m_bytes[position - 1u], m_lengths[position - 1u]};
+    }
+
+  private:
+    std::vector<std::uint64_t> m_bytes;
+    std::vector<std::uint8_t> m_lengths;
+};
 
 // Whether two entries' bills are the same without the spaces around them.
 bool SameBill(const TEntryRec& a, const TEntryRec& b)
@@ -296,7 +331,7 @@ int BitWidth(std::uint64_t value)
 }
 
 // The numbering findings of the receipts.
-NumberingFindings ReceiptNumbering(const TEntryRec* entries, std::uint16_t count)
+NumberingFindings ReceiptNumbering(const TEntryRec* entries, const BillKeys& bills, std::uint16_t count)
 {
     NumberingFindings out(count);
     std::vector<BillKey> series; // by number - 1
@@ -307,7 +342,7 @@ NumberingFindings ReceiptNumbering(const TEntryRec* entries, std::uint16_t count
     std::int32_t most = 0;
     std::uint16_t last = 0; // the series of the receipt before
     for (std::uint16_t i = 0; i < count; ++i) {
-        const std::optional<Numbered> n = NumberOf(entries[i]);
+        const std::optional<Numbered> n = NumberOf(bills.At(static_cast<std::uint16_t>(i + 1)));
         if (!n)
             continue;
         // Most receipts are of the series of the receipt before.
@@ -400,8 +435,10 @@ void CheckList(const TVrkObj& doc, TEntryKind kind, const std::vector<BookMonth>
         return;
     const TEntryRec* entries = doc.Entry(kind, 1);
     const bool receipts = kind == ekRcp;
-    const NumberingFindings numbering = receipts ? ReceiptNumbering(entries, count) : NumberingFindings(0);
-    auto billAt = [entries](std::uint16_t position) { return BillKeyOf(entries[position - 1]); };
+    const BillKeys bills(entries, count);
+    const NumberingFindings numbering =
+        receipts ? ReceiptNumbering(entries, bills, count) : NumberingFindings(0);
+    auto billAt = [&bills](std::uint16_t position) { return bills.At(position); };
     FirstSeen<decltype(billAt)> first(count, billAt);
     const MonthTest monthTest(months);
     // Each bill is hashed, and its slot fetched, kAhead entries before it is
@@ -411,7 +448,7 @@ void CheckList(const TVrkObj& doc, TEntryKind kind, const std::vector<BookMonth>
     std::array<std::uint64_t, kAhead> hashes;
     auto hashBill = [&](int i) {
         BillKey& key = keys[i % kAhead];
-        key = BillKeyOf(entries[i]);
+        key = bills.At(static_cast<std::uint16_t>(i + 1));
         hashes[i % kAhead] = HashOf(key);
         if (key.Length != 0)
             first.Prefetch(hashes[i % kAhead]);

@@ -39,17 +39,54 @@ bool ContainsFolded(std::string_view hay, std::string_view needle)
         return false;
     const auto* h = reinterpret_cast<const unsigned char*>(hay.data());
     const auto* n = reinterpret_cast<const unsigned char*>(needle.data());
-    const std::size_t last = hay.size() - needle.size();
-    for (std::size_t i = 0; i <= last; ++i) {
-        if (kFold.To[h[i]] != n[0])
-            continue;
+    const std::size_t starts = hay.size() - needle.size() + 1;
+    auto matchesAt = [h, n, &needle](std::size_t i) {
         std::size_t j = 1;
         while (j < needle.size() && kFold.To[h[i + j]] == n[j])
             ++j;
-        if (j == needle.size())
+        return j == needle.size();
+    };
+    if (n[0] >= 'a' && n[0] <= 'z') {
+        for (std::size_t i = 0; i < starts; ++i)
+            if (kFold.To[h[i]] == n[0] && matchesAt(i))
+                return true;
+        return false;
+    }
+    // Any other first byte folds only to itself (Thai needles all start so),
+    // so the library's byte search finds each place the needle may start.
+    for (std::size_t i = 0; i < starts;) {
+        const void* at = std::memchr(h + i, n[0], starts - i);
+        if (at == nullptr)
+            return false;
+        i = static_cast<std::size_t>(static_cast<const unsigned char*>(at) - h);
+        if (matchesAt(i))
             return true;
+        ++i;
     }
     return false;
+}
+
+// Sixteen bytes at once, in the compiler's portable vector form.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+
+Bytes16 Load16(const unsigned char* p)
+{
+    Bytes16 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+template <class Vector> bool AnySet(Vector v)
+{
+    static_assert(sizeof v == 16);
+    std::uint64_t half[2];
+    std::memcpy(half, &v, sizeof half);
+    return (half[0] | half[1]) != 0;
+}
+
+unsigned char CaseBit(unsigned char folded)
+{
+    return folded >= 'a' && folded <= 'z' ? 0x20 : 0;
 }
 
 std::int64_t Clamp(__int128 v)
@@ -89,6 +126,14 @@ EntryMatcher::EntryMatcher(const EntryCriteria& criteria)
         else
             m_noText = true; // no entry can hold it
     }
+    if (!m_text.empty()) {
+        m_first = static_cast<unsigned char>(m_text[0]);
+        m_firstCase = CaseBit(m_first);
+        if (m_text.size() > 1) {
+            m_second = static_cast<unsigned char>(m_text[1]);
+            m_secondCase = CaseBit(m_second);
+        }
+    }
     if (criteria.SatangFrom || criteria.SatangTo) {
         m_amounts = true;
         m_column = criteria.Column;
@@ -117,6 +162,27 @@ bool EntryMatcher::MatchesText(std::string_view cp874) const
     if (m_noText)
         return false;
     return m_text.empty() || ContainsFolded(cp874, m_text);
+}
+
+bool EntryMatcher::MayHoldText(const TEntryRec& e) const
+{
+    // Every place the text may start in the bill's and the description's
+    // characters, and the bytes between and after them up to the
+    // record's end: a byte pair there that could begin the text.
+    constexpr std::size_t kFrom = offsetof(TEntryRec, Bill) + 1;
+    constexpr std::size_t kChunks = 3;
+    static_assert(kFrom + 16 * kChunks >= offsetof(TEntryRec, Desc) + 1 + 25);
+    static_assert(kFrom + 16 * kChunks + 1 <= sizeof(TEntryRec));
+    const auto* at = reinterpret_cast<const unsigned char*>(&e) + kFrom;
+    const Bytes16 first = Bytes16{} + m_first;
+    const Bytes16 firstCase = Bytes16{} + m_firstCase;
+    const Bytes16 second = Bytes16{} + m_second;
+    const Bytes16 secondCase = Bytes16{} + m_secondCase;
+    auto pairs = [&](std::size_t k) {
+        return ((Load16(at + 16 * k) | firstCase) == first) &
+               ((Load16(at + 16 * k + 1) | secondCase) == second);
+    };
+    return AnySet(pairs(0) | pairs(1) | pairs(2));
 }
 
 bool EntryMatcher::MatchesValues(const TEntryRec& e) const
@@ -204,8 +270,11 @@ std::vector<std::uint16_t> EntryMatcher::Filter(const TVrkObj& doc, TEntryKind k
     } else if (tax != nullptr && !m_text.empty()) {
         for (std::uint16_t i = 0; i < count; ++i) {
             shown[kept] = static_cast<std::uint16_t>(i + 1);
-            kept += Matches(entries[i], tax->At(kind, i + 1)) ? 1 : 0;
+            const TaxDetail* detail = tax->At(kind, i + 1);
+            kept += (detail != nullptr || MayHoldText(entries[i])) && Matches(entries[i], detail) ? 1 : 0;
         }
+    } else if (!m_text.empty()) {
+        keep([this](const TEntryRec& e) { return MayHoldText(e) && Matches(e); });
     } else {
         keep([this](const TEntryRec& e) { return Matches(e); });
     }

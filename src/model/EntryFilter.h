@@ -67,9 +67,18 @@ class EntryMatcher final {
 
   private:
     bool MatchesValues(const TEntryRec& entry) const;
+    // False only when the entry's bill and description cannot hold the text:
+    // a look at all their bytes at once before the exact search.
+    bool MayHoldText(const TEntryRec& entry) const;
 
     std::string m_text;    // folded code page 874
     bool m_noText = false; // a character the code page cannot hold: nothing matches
+    // The text's first two bytes, each with the bit its case may differ in
+    // (a byte with it set compares equal); a text of one byte has 0xFF twice.
+    unsigned char m_first = 0;
+    unsigned char m_firstCase = 0;
+    unsigned char m_second = 0xFF;
+    unsigned char m_secondCase = 0xFF;
     bool m_amounts = false;
     AmountColumn m_column = AmountColumn::Any;
     std::int64_t m_rawFrom = 0; // ten-thousandths that show within the satang range
