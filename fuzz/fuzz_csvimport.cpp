@@ -60,6 +60,17 @@ bool StorableDesc(const vrk::TEntryRec& e)
     return bytes.size() <= 25 && vrk::Cp874ToUtf8(bytes).find("\xEF\xBF\xBD") == std::string::npos;
 }
 
+// A date the entry dialog accepts: a Buddhist-era year of 1990 to 9999 and a
+// day of the calendar.
+bool StorableDate(const vrk::TEntryRec& e)
+{
+    const int year = e.Year - 543;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int days[] = {31, leap ? 29 : 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return e.Year >= 1990 && e.Year <= 9999 && e.Month >= 1 && e.Month <= 12 && e.Day >= 1 &&
+           e.Day <= days[e.Month - 1];
+}
+
 bool SameEntry(const vrk::TEntryRec& a, const vrk::TEntryRec& b)
 {
     return a.Day == b.Day && a.Month == b.Month && a.Year == b.Year && a.Bill.Bytes() == b.Bill.Bytes() &&
@@ -90,7 +101,7 @@ bool Check(const vrk::CsvTable& table, const vrk::CsvImportOptions& options, con
         if (!row.Ticked)
             continue;
         Require(row.Problem.empty() && row.Duplicate.empty());
-        Require(StorableDesc(row.Entry));
+        Require(StorableDesc(row.Entry) && StorableDate(row.Entry));
         const std::optional<vrk::VatAndTotal> worked =
             vrk::WorkOutVat(row.Entry.Amount, row.Entry.Rate, row.Entry.VatIncluded != 0);
         Require(worked && worked->Vat == row.Entry.Vat && worked->Total == row.Entry.Total);
