@@ -83,6 +83,10 @@ Encoded EncodeCp874(std::string_view text, char* out, std::size_t capacity)
                 sound = (p[i + k] & 0xC0) == 0x80;
                 cp = (cp << 6) | (p[i + k] & 0x3F);
             }
+            // A character written in more bytes than it needs is malformed,
+            // not that character.
+            const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+            sound = sound && cp >= least;
             const int byte = sound ? Cp874Byte(cp) : -1;
             if (byte < 0) {
                 encoded.Foreign = text.substr(i, sound ? length : 1);

@@ -374,6 +374,30 @@ TEST(CsvImportPlan, LongDescriptionsCutWhenAskedButNeverAForeignCharacter)
     EXPECT_NE(rows[3].Problem.find("ที่สมุดเก็บไม่ได้"), std::string::npos);
 }
 
+// A file read as UTF-8 by the user's choice may hold bytes that are not
+// UTF-8: a character written the long way round ("A" as C1 81, a NUL as
+// C0 80, "ก" in four bytes) is malformed, never taken as the character.
+TEST(CsvImportPlan, MalformedUtf8IsRefusedNotGuessed)
+{
+    const std::string csv = "date,bill,desc,amount\n"
+                            "1/1/2569,1,\xC1\x81,1\n"
+                            "1/1/2569,1,a\xC0\x80,2\n"
+                            "1/1/2569,1,\xF0\x80\xB8\x81,3\n"
+                            "1/1/2569,\xE0\x80\xB1,a,4\n"
+                            "1/1/2569,1,\xED\xA0\x80,5\n"
+                            "1/1/2569,1,\xE0\xB8\x81,6\n";
+    const CsvTable table = ReadCsv(csv, CsvEncoding::Utf8);
+    const std::vector<CsvImportRow> rows =
+        PlanCsvImport(table, GuessCsvMapping(table.Rows.at(0)), {}, TVrkObj());
+    ASSERT_EQ(rows.size(), 6u);
+    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
+        EXPECT_FALSE(rows[r].Ticked) << rows[r].Line;
+        EXPECT_NE(rows[r].Problem.find("ที่สมุดเก็บไม่ได้"), std::string::npos) << rows[r].Line;
+    }
+    EXPECT_TRUE(rows.back().Ticked);
+    EXPECT_EQ(Cp874ToUtf8(rows.back().Entry.Desc.Bytes()), "ก");
+}
+
 TEST(CsvImportPlan, DuplicatesOfTheBookAndOfEarlierRowsStartUnticked)
 {
     TVrkObj book;
