@@ -376,7 +376,8 @@ TEST(CsvImportPlan, LongDescriptionsCutWhenAskedButNeverAForeignCharacter)
 
 // A file read as UTF-8 by the user's choice may hold bytes that are not
 // UTF-8: a character written the long way round ("A" as C1 81, a NUL as
-// C0 80, "ก" in four bytes) is malformed, never taken as the character.
+// C0 80, "ก" in four bytes) or a surrogate is malformed: the row is refused
+// naming the byte, never taken with a guessed character.
 TEST(CsvImportPlan, MalformedUtf8IsRefusedNotGuessed)
 {
     const std::string csv = "date,bill,desc,amount\n"
@@ -390,10 +391,14 @@ TEST(CsvImportPlan, MalformedUtf8IsRefusedNotGuessed)
     const std::vector<CsvImportRow> rows =
         PlanCsvImport(table, GuessCsvMapping(table.Rows.at(0)), {}, TVrkObj());
     ASSERT_EQ(rows.size(), 6u);
-    for (std::size_t r = 0; r + 1 < rows.size(); ++r) {
-        EXPECT_FALSE(rows[r].Ticked) << rows[r].Line;
-        EXPECT_NE(rows[r].Problem.find("ที่สมุดเก็บไม่ได้"), std::string::npos) << rows[r].Line;
-    }
+    const std::vector<std::string> expected = {
+        "บรรทัด 2: รายการ มีไบต์ C1 ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)",
+        "บรรทัด 3: รายการ มีไบต์ C0 ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)",
+        "บรรทัด 4: รายการ มีไบต์ F0 ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)",
+        "บรรทัด 5: เลขที่ มีไบต์ E0 ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)",
+        "บรรทัด 6: รายการ มีไบต์ ED ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)",
+    };
+    EXPECT_EQ(CsvImportRefusals(rows), expected);
     EXPECT_TRUE(rows.back().Ticked);
     EXPECT_EQ(Cp874ToUtf8(rows.back().Entry.Desc.Bytes()), "ก");
 }
