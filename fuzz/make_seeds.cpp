@@ -1,5 +1,7 @@
-// Writes a few small valid documents into the folder given, as a seed corpus.
+// Writes a few small valid documents, a side file and CSV files to import
+// into the folder given, as a seed corpus.
 #include "model/Book.h"
+#include "model/CsvExport.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -46,5 +48,21 @@ int main(int argc, char** argv)
            R"("tin":"0105551234567","branch":"00001"},"invoice":"IV1","sale_kind":"exempt","later":[1]},)"
            R"({"list":"payments","position":1,"date":"02/12/2569","bill":"P","amount":"100.0000",)"
            R"("total":"100.0000","claim_month":"01/2570","input_credit":false,"vat":"7.00"}]})";
+
+    // CSV files: our own export, a spreadsheet's with semicolons, a code page
+    // 874 file, and quoted cells across lines with parentheses for negatives.
+    std::ofstream((folder / "own.csv").string(), std::ios::binary) << vrk::EntriesCsv(small);
+    std::ofstream((folder / "semicolons.csv").string(), std::ios::binary)
+        << "Date;Bill;Description;Amount;VAT;Total;Rate\n"
+           "2026-03-05;A-1;Goods;\"1.234,50\";;;7\n"
+           "5/3/26;A-2;Service;100.00;7.00;107.00;7\n"
+           "05/03/2569;A-2;Service;100.00;7.00;107.00;7\n";
+    std::ofstream((folder / "cp874.csv").string(), std::ios::binary)
+        << "\xC7\xD1\xB9\xB7\xD5\xE8,\xC3\xD2\xC2\xA1\xD2\xC3,\xA8\xD3\xB9\xC7\xB9\xE0\xA7\xD4\xB9\r\n"
+           "\xF1/\xF3/\xF6\xF9,\xA2\xD2\xC2\xCA\xD4\xB9\xA4\xE9\xD2,\"1,000 \xBA\xD2\xB7\"\r\n";
+    std::ofstream((folder / "quoted.csv").string(), std::ios::binary)
+        << "\xEF\xBB\xBF\"วันที่\",\"เลขที่\",\"รายการ\",\"จำนวนเงิน\",\"ประเภท\"\r\n"
+           "01/12/2569,\"IV\"\"1\",\"ขาย\r\nสองบรรทัด\",(1,250.00),รวม\r\n"
+           "02/12/2569,'=2,\"รายการที่ยาวเกินยี่สิบห้าตัวอักษรแน่นอน\",\"๑๒๓.๔๕\",แยก\r\n";
     return 0;
 }

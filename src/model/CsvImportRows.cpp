@@ -64,6 +64,7 @@ bool IsOneOf(std::string_view text, std::initializer_list<std::string_view> word
 struct Encoded {
     std::size_t Length = 0;
     std::string_view Foreign;
+    bool Malformed = false; // Foreign is a byte that starts no UTF-8 character
 };
 
 Encoded EncodeCp874(std::string_view text, char* out, std::size_t capacity)
@@ -83,9 +84,14 @@ Encoded EncodeCp874(std::string_view text, char* out, std::size_t capacity)
                 sound = (p[i + k] & 0xC0) == 0x80;
                 cp = (cp << 6) | (p[i + k] & 0x3F);
             }
+            // A character written in more bytes than it needs is malformed,
+            // not that character; so are surrogates and code points past Unicode.
+            const char32_t least = length == 2 ? 0x80 : length == 3 ? 0x800 : 0x10000;
+            sound = sound && cp >= least && (cp < 0xD800 || cp > 0xDFFF) && cp <= 0x10FFFF;
             const int byte = sound ? Cp874Byte(cp) : -1;
             if (byte < 0) {
                 encoded.Foreign = text.substr(i, sound ? length : 1);
+                encoded.Malformed = !sound;
                 return encoded;
             }
             cp = static_cast<char32_t>(byte);
@@ -113,6 +119,13 @@ bool StoreText(std::string_view text, ShortString<N>& field, std::string_view wh
 {
     char bytes[N + 1];
     const Encoded encoded = EncodeCp874(text, bytes, N + 1);
+    if (encoded.Malformed) {
+        // Not quoted: the text is not UTF-8 and would show as garbage.
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned char>(encoded.Foreign.front()));
+        problem = std::string(what) + " มีไบต์ " + hex + " ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)";
+        return false;
+    }
     if (!encoded.Foreign.empty()) {
         problem =
             std::string(what) + ' ' + Quoted(text) + " มีอักษร " + Quoted(encoded.Foreign) + " ที่สมุดเก็บไม่ได้";

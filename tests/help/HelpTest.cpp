@@ -77,7 +77,7 @@ TEST_F(HelpTest, ContentCommandShowsTheGuideAndFreesItWhenClosed)
         EXPECT_EQ(guide->windowTitle(), "แนะนำการใช้โปรแกรม VRK");
         EXPECT_EQ(guide->size(), QSize(580, 469));
         EXPECT_EQ(guide->ScrollBox1->geometry(), QRect(0, 33, 580, 436));
-        EXPECT_EQ(guide->pbx->size(), QSize(560, 1536));
+        EXPECT_EQ(guide->pbx->size(), QSize(560, 1672));
         EXPECT_EQ(guide->pbx->pos(), QPoint(0, 0));
         QObject::connect(guide, &QDialog::finished, [&result](int r) { result = r; });
         // The page keys scroll it wherever the focus is.
@@ -115,7 +115,7 @@ TEST_F(HelpTest, EscapeClosesTheGuide)
 TEST_F(HelpTest, GuideScrollsToItsLastLine)
 {
     auto guide = ShownGuide();
-    const QRect lastLine(44, 1512, 400, 17);
+    const QRect lastLine(44, 1648, 400, 17);
     QScrollBar* bar = guide->ScrollBox1->verticalScrollBar();
     const auto shows = [&guide](const QRect& area) {
         return (guide->pbx->visibleRegion() & area) == QRegion(area);
@@ -124,7 +124,7 @@ TEST_F(HelpTest, GuideScrollsToItsLastLine)
 
     bar->setValue(bar->maximum());
     QApplication::processEvents();
-    EXPECT_EQ(bar->maximum(), 1536 - guide->ScrollBox1->viewport()->height());
+    EXPECT_EQ(bar->maximum(), 1672 - guide->ScrollBox1->viewport()->height());
     EXPECT_TRUE(shows(lastLine));
 
     // At the scrolled position the viewport shows the last line's text.

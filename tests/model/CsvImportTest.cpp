@@ -374,6 +374,35 @@ TEST(CsvImportPlan, LongDescriptionsCutWhenAskedButNeverAForeignCharacter)
     EXPECT_NE(rows[3].Problem.find("ที่สมุดเก็บไม่ได้"), std::string::npos);
 }
 
+// A file read as UTF-8 by the user's choice may hold bytes that are not
+// UTF-8: a character written the long way round ("A" as C1 81, a NUL as
+// C0 80, "ก" in four bytes) or a surrogate is malformed: the row is refused
+// naming the byte, never taken with a guessed character.
+TEST(CsvImportPlan, MalformedUtf8IsRefusedNotGuessed)
+{
+    const std::string csv = "date,bill,desc,amount\n"
+                            "1/1/2569,1,\xC1\x81,1\n"
+                            "1/1/2569,1,a\xC0\x80,2\n"
+                            "1/1/2569,1,\xF0\x80\xB8\x81,3\n"
+                            "1/1/2569,\xE0\x80\xB1,a,4\n"
+                            "1/1/2569,1,\xED\xA0\x80,5\n"
+                            "1/1/2569,1,\xE0\xB8\x81,6\n";
+    const CsvTable table = ReadCsv(csv, CsvEncoding::Utf8);
+    const std::vector<CsvImportRow> rows =
+        PlanCsvImport(table, GuessCsvMapping(table.Rows.at(0)), {}, TVrkObj());
+    ASSERT_EQ(rows.size(), 6u);
+    const std::vector<std::string> expected = {
+        "บรรทัด 2: รายการ มีไบต์ C1 ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)",
+        "บรรทัด 3: รายการ มีไบต์ C0 ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)",
+        "บรรทัด 4: รายการ มีไบต์ F0 ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)",
+        "บรรทัด 5: เลขที่ มีไบต์ E0 ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)",
+        "บรรทัด 6: รายการ มีไบต์ ED ที่ไม่ใช่อักษร UTF-8 (แฟ้มอาจเป็นรหัสอักษร 874)",
+    };
+    EXPECT_EQ(CsvImportRefusals(rows), expected);
+    EXPECT_TRUE(rows.back().Ticked);
+    EXPECT_EQ(Cp874ToUtf8(rows.back().Entry.Desc.Bytes()), "ก");
+}
+
 TEST(CsvImportPlan, DuplicatesOfTheBookAndOfEarlierRowsStartUnticked)
 {
     TVrkObj book;
