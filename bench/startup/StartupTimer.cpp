@@ -1,6 +1,7 @@
 // Times a program's start to its first window mapped on the X display:
 // watches the root window for a map, starts the program, prints the
-// milliseconds in between and ends the program.
+// milliseconds in between and the program's peak resident memory in KiB up
+// to then, and ends the program.
 //
 //     vrk-startup-timer PROGRAM [ARGUMENTS...]
 #include <xcb/xcb.h>
@@ -9,6 +10,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,10 +61,12 @@ int main(int argc, char** argv)
     const bool mapped = WaitForMap(connection);
     const auto end = std::chrono::steady_clock::now();
     kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     xcb_disconnect(connection);
     if (!mapped)
         return 1;
-    std::printf("%.1f\n", std::chrono::duration<double, std::milli>(end - start).count());
+    std::printf("%.1f %ld\n", std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss);
     return 0;
 }
