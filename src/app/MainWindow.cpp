@@ -4,6 +4,7 @@
 #include "docwin/DocumentWindow.h"
 #include "platform/FontFaces.h"
 #include "platform/Printer.h"
+#include "platform/StartupTrace.h"
 #include "platform/ToolIcons.h"
 #include "platform/WidgetStyle.h"
 
@@ -79,6 +80,7 @@ QFrame* Line(QWidget* parent, QFrame::Shape shape)
 
 TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_printer(MakeRunPrinter())
 {
+    StartupStep("run printer made");
     setObjectName("frmMain");
     setWindowTitle("VRK 1 ");
     QFont font("BrowalliaUPC");
@@ -110,10 +112,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_printer(MakeRunPrin
     menuBar()->setFont(WholeFont(QApplication::font()));
 
     BuildToolBar();
+    StartupStep("tool bar built");
     BuildMenus();
     BuildStatusBar();
     BuildKeys();
     ShowReportFontInStatusBar();
+    StartupStep("menus and status bar built");
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         UpdateMenus();
         if (window)
