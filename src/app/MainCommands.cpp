@@ -50,6 +50,7 @@ void TfrmMain::ImportPartiesClick()
 
 void TfrmMain::spbPrintClick()
 {
+    MakeDialogs();
     Guarded([this] {
         RunReport(QStringLiteral("พิมพ์"),
                   [this](TfrmChild& child) { ConfirmAndPrint(*this, ReportBook(child)); });
@@ -58,6 +59,7 @@ void TfrmMain::spbPrintClick()
 
 void TfrmMain::spbPreviewClick()
 {
+    MakeDialogs(); // the preview's Print asks through the print dialog
     Guarded([this] {
         RunReport(QStringLiteral("ดูก่อนพิมพ์"),
                   [this](TfrmChild& child) { PreviewReport(*this, ReportBook(child)); });
@@ -74,6 +76,7 @@ void TfrmMain::spbPrintSetupClick()
 
 void TfrmMain::spbOptionClick()
 {
+    MakeDialogs();
     Guarded([this] { EditPageHeader(ActiveChild() ? &ActiveChild()->Doc() : nullptr); });
 }
 void TfrmMain::spbFontClick()
@@ -83,18 +86,22 @@ void TfrmMain::spbFontClick()
 
 void TfrmMain::spbAddClick()
 {
+    MakeDialogs();
     RunEntryCommand(ActiveChild(), EntryCommand::Add);
 }
 void TfrmMain::spbInsertClick()
 {
+    MakeDialogs();
     RunEntryCommand(ActiveChild(), EntryCommand::Insert);
 }
 void TfrmMain::spbEditClick()
 {
+    MakeDialogs();
     RunEntryCommand(ActiveChild(), EntryCommand::Edit);
 }
 void TfrmMain::spbDeleteClick()
 {
+    MakeDialogs();
     RunEntryCommand(ActiveChild(), EntryCommand::Delete);
 }
 

@@ -78,9 +78,8 @@ QFrame* Line(QWidget* parent, QFrame::Shape shape)
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_printer(MakeRunPrinter())
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
-    StartupStep("run printer made");
     setObjectName("frmMain");
     setWindowTitle("VRK 1 ");
     QFont font("BrowalliaUPC");
@@ -269,6 +268,10 @@ void TfrmMain::ShowReportFontInStatusBar()
 
 QPrinter& TfrmMain::Printer()
 {
+    // Made on first need: asking the print system for its default printer
+    // takes a noticeable part of a start.
+    if (!m_printer)
+        m_printer = MakeRunPrinter();
     return *m_printer;
 }
 

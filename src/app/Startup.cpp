@@ -8,17 +8,29 @@
 
 namespace vrk {
 
-void CreateApplicationWindows()
+void CreateMainWindow()
 {
     Services().Beep = [] { Ui().Beep(); };
     frmMain = new TfrmMain;
     StartupStep("main window built");
-    frmVrkWork = new TfrmVrkWork(frmMain);
-    StartupStep("entry dialog built");
-    frmPrint = new TfrmPrint(frmMain);
-    StartupStep("print dialog built");
-    frmVrkOption = new TfrmVrkOption(frmMain);
-    StartupStep("option dialog built");
+}
+
+void MakeDialogs()
+{
+    if (!frmMain)
+        return;
+    if (!frmVrkWork)
+        frmVrkWork = new TfrmVrkWork(frmMain);
+    if (!frmPrint)
+        frmPrint = new TfrmPrint(frmMain);
+    if (!frmVrkOption)
+        frmVrkOption = new TfrmVrkOption(frmMain);
+}
+
+void CreateApplicationWindows()
+{
+    CreateMainWindow();
+    MakeDialogs();
 }
 
 void DestroyApplicationWindows()

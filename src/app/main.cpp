@@ -16,7 +16,7 @@ int main(int argc, char** argv)
     vrk::TApplication app(argc, argv);
     vrk::SetProgramIcon();
     vrk::StartupStep("program icon set");
-    vrk::CreateApplicationWindows();
+    vrk::CreateMainWindow();
     vrk::TraceFirstPaint(vrk::frmMain);
     vrk::frmMain->show();
     vrk::StartupStep("main window shown");
