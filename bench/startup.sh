@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Start-up to the first window mapped: vrk against a minimal Qt Widgets
-# window, on a virtual X display, in interleaved rounds; prints each median
-# (time and peak resident memory up to the map) and their ratios.
+# window (and the same window with a menu bar of Thai words, the floor of a
+# program that shows text), on a virtual X display, in interleaved rounds;
+# prints each median (time and peak resident memory up to the map) and the
+# ratios of vrk's to them.
 #
 #     bash bench/startup.sh [BUILD_DIR] [ROUNDS]
 #
@@ -52,19 +54,21 @@ run() {
 
 # One round of each first, not timed: the files come into the page cache.
 run minimal warm "$minimal" >/dev/null
+run text warm "$minimal" --text >/dev/null
 run vrk warm "$program" >/dev/null
-: >"$work/vrk" && : >"$work/minimal"
+: >"$work/vrk" && : >"$work/minimal" && : >"$work/text"
 for i in $(seq "$rounds"); do
     run vrk "$i" "$program" >>"$work/vrk"
     run minimal "$i" "$minimal" >>"$work/minimal"
+    run text "$i" "$minimal" --text >>"$work/text"
 done
-vt=$(cut -d' ' -f1 <"$work/vrk" | median)
-mt=$(cut -d' ' -f1 <"$work/minimal" | median)
-vm=$(cut -d' ' -f2 <"$work/vrk" | median)
-mm=$(cut -d' ' -f2 <"$work/minimal" | median)
+column() { cut -d' ' -f"$1" <"$work/$2" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
+vt=$(column 1 vrk) mt=$(column 1 minimal) tt=$(column 1 text)
+vm=$(column 2 vrk) mm=$(column 2 minimal) tm=$(column 2 text)
 echo "rounds: $rounds"
-echo "vrk ms: $(cut -d' ' -f1 <"$work/vrk" | tr '\n' ' ')"
-echo "minimal ms: $(cut -d' ' -f1 <"$work/minimal" | tr '\n' ' ')"
-echo "median ms: vrk $vt, minimal $mt, ratio $(ratio "$vt" "$mt")"
-echo "median peak KiB: vrk $vm, minimal $mm, ratio $(ratio "$vm" "$mm")"
+for name in vrk minimal text; do
+    echo "$name ms: $(cut -d' ' -f1 <"$work/$name" | tr '\n' ' ')"
+done
+echo "median ms: vrk $vt, minimal $mt, ratio $(ratio "$vt" "$mt"); minimal with text $tt, ratio $(ratio "$vt" "$tt")"
+echo "median peak KiB: vrk $vm, minimal $mm, ratio $(ratio "$vm" "$mm"); minimal with text $tm, ratio $(ratio "$vm" "$tm")"

@@ -67,6 +67,7 @@ int main(int argc, char** argv)
     xcb_disconnect(connection);
     if (!mapped)
         return 1;
-    std::printf("%.1f %ld\n", std::chrono::duration<double, std::milli>(end - start).count(), usage.ru_maxrss);
+    std::printf("%.1f %ld\n", std::chrono::duration<double, std::milli>(end - start).count(),
+                usage.ru_maxrss);
     return 0;
 }
