@@ -2,8 +2,8 @@
 # Start-up to the first window mapped: vrk against a minimal Qt Widgets
 # window (and the same window with a menu bar of Thai words, the floor of a
 # program that shows text), on a virtual X display, in interleaved rounds;
-# prints each median (time and peak resident memory up to the map) and the
-# ratios of vrk's to them.
+# prints each median (time, processor time and peak resident memory up to
+# the map) and the ratios of vrk's to them.
 #
 #     bash bench/startup.sh [BUILD_DIR] [ROUNDS]
 #
@@ -66,9 +66,11 @@ column() { cut -d' ' -f"$1" <"$work/$2" | median; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.2f", a / b}'; }
 vt=$(column 1 vrk) mt=$(column 1 minimal) tt=$(column 1 text)
 vm=$(column 2 vrk) mm=$(column 2 minimal) tm=$(column 2 text)
+vc=$(column 3 vrk) mc=$(column 3 minimal) tc=$(column 3 text)
 echo "rounds: $rounds"
 for name in vrk minimal text; do
     echo "$name ms: $(cut -d' ' -f1 <"$work/$name" | tr '\n' ' ')"
 done
 echo "median ms: vrk $vt, minimal $mt, ratio $(ratio "$vt" "$mt"); minimal with text $tt, ratio $(ratio "$vt" "$tt")"
+echo "median CPU ms: vrk $vc, minimal $mc, ratio $(ratio "$vc" "$mc"); minimal with text $tc, ratio $(ratio "$vc" "$tc")"
 echo "median peak KiB: vrk $vm, minimal $mm, ratio $(ratio "$vm" "$mm"); minimal with text $tm, ratio $(ratio "$vm" "$tm")"
