@@ -1,6 +1,8 @@
 // Times a program's start to its first window mapped on the X display:
 // watches the root window for a map, starts the program, prints the
-// milliseconds in between and ends the program.
+// milliseconds in between, the program's peak resident memory in KiB and
+// its processor time (user + system, ms) up to then (the end signal
+// included), and ends the program.
 //
 //     vrk-startup-timer PROGRAM [ARGUMENTS...]
 #include <xcb/xcb.h>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,10 +62,14 @@ int main(int argc, char** argv)
     const bool mapped = WaitForMap(connection);
     const auto end = std::chrono::steady_clock::now();
     kill(child, SIGTERM);
-    waitpid(child, nullptr, 0);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
     xcb_disconnect(connection);
     if (!mapped)
         return 1;
-    std::printf("%.1f\n", std::chrono::duration<double, std::milli>(end - start).count());
+    const auto ms = [](const timeval& t) { return static_cast<double>(t.tv_sec) * 1e3 + t.tv_usec / 1e3; };
+    std::printf("%.1f %ld %.1f\n", std::chrono::duration<double, std::milli>(end - start).count(),
+                usage.ru_maxrss, ms(usage.ru_utime) + ms(usage.ru_stime));
     return 0;
 }

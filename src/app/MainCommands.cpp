@@ -56,6 +56,7 @@ void TfrmMain::ImportPartiesClick()
 
 void TfrmMain::spbPrintClick()
 {
+    MakeDialogs();
     Guarded([this] {
         RunReport(QStringLiteral("พิมพ์"),
                   [this](TfrmChild& child) { ConfirmAndPrint(*this, ReportBook(child)); });
@@ -64,6 +65,7 @@ void TfrmMain::spbPrintClick()
 
 void TfrmMain::spbPreviewClick()
 {
+    MakeDialogs(); // the preview's Print asks through the print dialog
     Guarded([this] {
         RunReport(QStringLiteral("ดูก่อนพิมพ์"),
                   [this](TfrmChild& child) { PreviewReport(*this, ReportBook(child)); });
@@ -80,6 +82,7 @@ void TfrmMain::spbPrintSetupClick()
 
 void TfrmMain::spbOptionClick()
 {
+    MakeDialogs();
     Guarded([this] { EditPageHeader(ActiveChild() ? &ActiveChild()->Doc() : nullptr); });
 }
 void TfrmMain::spbFontClick()
@@ -89,18 +92,22 @@ void TfrmMain::spbFontClick()
 
 void TfrmMain::spbAddClick()
 {
+    MakeDialogs();
     RunEntryCommand(ActiveChild(), EntryCommand::Add);
 }
 void TfrmMain::spbInsertClick()
 {
+    MakeDialogs();
     RunEntryCommand(ActiveChild(), EntryCommand::Insert);
 }
 void TfrmMain::spbEditClick()
 {
+    MakeDialogs();
     RunEntryCommand(ActiveChild(), EntryCommand::Edit);
 }
 void TfrmMain::spbDeleteClick()
 {
+    MakeDialogs();
     RunEntryCommand(ActiveChild(), EntryCommand::Delete);
 }
 

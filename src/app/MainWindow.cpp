@@ -4,6 +4,7 @@
 #include "docwin/DocumentWindow.h"
 #include "platform/FontFaces.h"
 #include "platform/Printer.h"
+#include "platform/StartupTrace.h"
 #include "platform/ToolIcons.h"
 #include "platform/WidgetStyle.h"
 
@@ -77,7 +78,7 @@ QFrame* Line(QWidget* parent, QFrame::Shape shape)
 
 } // namespace
 
-TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_printer(MakeRunPrinter())
+TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent)
 {
     setObjectName("frmMain");
     setWindowTitle("VRK 1 ");
@@ -110,10 +111,12 @@ TfrmMain::TfrmMain(QWidget* parent) : QMainWindow(parent), m_printer(MakeRunPrin
     menuBar()->setFont(WholeFont(QApplication::font()));
 
     BuildToolBar();
+    StartupStep("tool bar built");
     BuildMenus();
     BuildStatusBar();
     BuildKeys();
     ShowReportFontInStatusBar();
+    StartupStep("menus and status bar built");
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         UpdateMenus();
         if (window)
@@ -266,6 +269,10 @@ void TfrmMain::ShowReportFontInStatusBar()
 
 QPrinter& TfrmMain::Printer()
 {
+    // Made on first need: asking the print system for its default printer
+    // takes a noticeable part of a start.
+    if (!m_printer)
+        m_printer = MakeRunPrinter();
     return *m_printer;
 }
 

@@ -143,9 +143,14 @@ class TfrmMain final : public QMainWindow, public DocumentHost, public ReportHos
 
 extern TfrmMain* frmMain;
 
-// Creates the main window and the dialogs that live for the whole run, as the
-// program entry does; tests call it too. DestroyApplicationWindows undoes it.
+// Creates the main window and the dialogs that live for the whole run; tests
+// call it. DestroyApplicationWindows undoes it.
 void CreateApplicationWindows();
 void DestroyApplicationWindows();
+// The program's start: the main window alone. Its dialogs come with the first
+// command that needs one (MakeDialogs), so the window shows sooner.
+void CreateMainWindow();
+// Makes the dialogs not made yet; each lives from then on for the whole run.
+void MakeDialogs();
 
 } // namespace vrk

@@ -3,6 +3,7 @@
 #include "app/MainWindow.h"
 #include "docwin/DocumentWindow.h"
 #include "model/Recovery.h"
+#include "platform/StartupTrace.h"
 #include "platform/UiServices.h"
 
 #include <QEvent>
@@ -238,7 +239,11 @@ void StartRecovery()
         Ui().ErrorReport(QString::fromStdString(e.what()) + "\rจะไม่มีการเก็บข้อมูลไว้กู้คืนในการทำงานครั้งนี้");
         return;
     }
-    QTimer::singleShot(0, g_keeper.get(), [] { g_keeper->OfferLeftBehind(); });
+    QTimer::singleShot(0, g_keeper.get(), [] {
+        StartupStep("recovery scan");
+        g_keeper->OfferLeftBehind();
+        StartupStep("recovery scan done");
+    });
 }
 
 void StopRecovery()

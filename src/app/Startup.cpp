@@ -2,18 +2,35 @@
 
 #include "entry/EntryDialog.h"
 #include "model/FileAccess.h"
+#include "platform/StartupTrace.h"
 #include "print/PageHeaderOptions.h"
 #include "print/PrintConfirmation.h"
 
 namespace vrk {
 
-void CreateApplicationWindows()
+void CreateMainWindow()
 {
     Services().Beep = [] { Ui().Beep(); };
     frmMain = new TfrmMain;
-    frmVrkWork = new TfrmVrkWork(frmMain);
-    frmPrint = new TfrmPrint(frmMain);
-    frmVrkOption = new TfrmVrkOption(frmMain);
+    StartupStep("main window built");
+}
+
+void MakeDialogs()
+{
+    if (!frmMain)
+        return;
+    if (!frmVrkWork)
+        frmVrkWork = new TfrmVrkWork(frmMain);
+    if (!frmPrint)
+        frmPrint = new TfrmPrint(frmMain);
+    if (!frmVrkOption)
+        frmVrkOption = new TfrmVrkOption(frmMain);
+}
+
+void CreateApplicationWindows()
+{
+    CreateMainWindow();
+    MakeDialogs();
 }
 
 void DestroyApplicationWindows()

@@ -5,18 +5,25 @@
 #include "app/ProgramIcon.h"
 #include "app/Recovery.h"
 #include "platform/Application.h"
+#include "platform/StartupTrace.h"
 
 int main(int argc, char** argv)
 {
+    vrk::StartStartupTrace();
     vrk::KeepFreedMemory();
     if (vrk::IsCommandLineRun(argc, argv))
         return vrk::RunCommandLine(argc, argv);
     vrk::TApplication app(argc, argv);
     vrk::SetProgramIcon();
-    vrk::CreateApplicationWindows();
+    vrk::StartupStep("program icon set");
+    vrk::CreateMainWindow();
+    vrk::TraceFirstPaint(vrk::frmMain);
     vrk::frmMain->show();
+    vrk::StartupStep("main window shown");
     vrk::StartRecovery();
+    vrk::StartupStep("recovery session open");
     vrk::OpenCommandLineDocuments(vrk::TApplication::arguments().mid(1));
+    vrk::StartupStep("event loop");
     const int result = vrk::TApplication::exec();
     vrk::StopRecovery();
     vrk::DestroyApplicationWindows();

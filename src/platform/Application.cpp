@@ -1,6 +1,7 @@
 #include "platform/Application.h"
 
 #include "platform/FontFaces.h"
+#include "platform/StartupTrace.h"
 #include "platform/UiServices.h"
 
 #include <new>
@@ -9,8 +10,10 @@ namespace vrk {
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    StartupStep("Qt application built");
     setApplicationName(kAppTitle);
     RegisterStandInFaces();
+    StartupStep("print faces registered");
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

@@ -1,4 +1,9 @@
 #include "support/AppFixture.h"
+#include "support/ModalDriver.h"
+
+#include "entry/EntryDialog.h"
+#include "print/PageHeaderOptions.h"
+#include "print/PrintConfirmation.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -44,6 +49,44 @@ TEST_F(MainWindowTest, StartsWithEmptyStatusBarAndThreeMenus)
         EXPECT_EQ(frmMain->PanelText(panel), "") << panel;
     EXPECT_EQ(MenuTitles(), (QStringList{"แ&ฟ้ม", "ห&น้าต่าง", "แนะนำ"}));
     EXPECT_TRUE(WindowListItems().isEmpty());
+}
+
+// A start makes the main window alone; each command that opens one of the
+// dialogs makes them first, so none finds its dialog missing.
+TEST_F(MainWindowTest, TheFirstCommandThatNeedsADialogMakesIt)
+{
+    struct Case {
+        void (TfrmMain::*Command)();
+        const char* Dialog;
+    };
+    const Case cases[] = {
+        {&TfrmMain::spbAddClick, "frmVrkWork"},
+        {&TfrmMain::spbPrintClick, "frmPrint"},
+        {&TfrmMain::spbOptionClick, "frmVrkOption"},
+    };
+    for (const Case& c : cases) {
+        for (TfrmChild* child : frmMain->Children())
+            child->CloseWithoutQuestion();
+        QApplication::processEvents();
+        DestroyApplicationWindows();
+        QApplication::processEvents();
+        CreateMainWindow();
+        frmMain->show();
+        EXPECT_EQ(frmVrkWork, nullptr);
+        EXPECT_EQ(frmPrint, nullptr);
+        EXPECT_EQ(frmVrkOption, nullptr);
+        NewDocument();
+        QString shown;
+        {
+            ModalDriver d([&shown](QWidget* w) {
+                shown = w->objectName();
+                w->close();
+            });
+            (frmMain->*c.Command)();
+            EXPECT_TRUE(d.Ran()) << c.Dialog;
+        }
+        EXPECT_EQ(shown, c.Dialog);
+    }
 }
 
 TEST_F(MainWindowTest, ToolButtonsStandWhereUsersExpectThem)
