@@ -69,20 +69,7 @@ class CsvImportWindowTest : public EntryFixture {
     bool InImportDialog(const QString& path, const std::function<void(CsvImportDialog&)>& act)
     {
         m_ui.QueueCsvOpenName(path);
-        ModalDriver driver(
-            [&act](QWidget* modal) {
-                auto* dialog = qobject_cast<CsvImportDialog*>(modal);
-                if (!dialog) {
-                    ADD_FAILURE() << "another modal window showed: " << modal->metaObject()->className();
-                    modal->close();
-                    return;
-                }
-                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-                act(*dialog);
-            },
-            20000);
-        frmMain->MenuAction("ImportCsv1")->trigger();
-        return driver.Ran();
+        return InModal<CsvImportDialog>([] { frmMain->MenuAction("ImportCsv1")->trigger(); }, act, 20000);
     }
 
     static QComboBox* MapCombo(QWidget& dialog, int column)

@@ -50,20 +50,7 @@ class EntryFixture : public AppFixture {
     // The action must leave the dialog closed. False when no dialog showed.
     static bool InDialog(const std::function<void()>& open, const DialogAction& act)
     {
-        ModalDriver driver(
-            [&act](QWidget* modal) {
-                auto* dialog = qobject_cast<TfrmVrkWork*>(modal);
-                if (!dialog) {
-                    ADD_FAILURE() << "another modal window showed: " << modal->metaObject()->className();
-                    modal->close();
-                    return;
-                }
-                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-                act(*dialog);
-            },
-            10000);
-        open();
-        return driver.Ran();
+        return InModal<TfrmVrkWork>(open, act);
     }
 
     // The four commands from the tool bar, and from the document window's Command menu.

@@ -40,20 +40,7 @@ class TaxDialogs : public EntryFixture {
     template <class D>
     static bool InTaxDialog(const std::function<void()>& open, const std::function<void(D&)>& act)
     {
-        ModalDriver driver(
-            [&act](QWidget* modal) {
-                auto* dialog = qobject_cast<D*>(modal);
-                if (!dialog) {
-                    ADD_FAILURE() << "another modal window showed: " << modal->metaObject()->className();
-                    modal->close();
-                    return;
-                }
-                EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
-                act(*dialog);
-            },
-            10000);
-        open();
-        return driver.Ran();
+        return InModal<D>(open, act);
     }
     template <class T> static T* Field(QWidget& dialog, const char* name)
     {

@@ -2,7 +2,9 @@
 
 #include <QPointer>
 #include <QString>
+#include <QTest>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -56,6 +58,28 @@ class ModalDriver final {
     bool m_timedOut = false;
     QString m_className;
 };
+
+// Runs act on the next modal dialog, which must be a D, opened by open(); a
+// modal window of another type fails the test and is closed. False when no
+// dialog showed within the timeout.
+template <class D>
+bool InModal(const std::function<void()>& open, const std::function<void(D&)>& act, int timeoutMs = 10000)
+{
+    ModalDriver driver(
+        [&act](QWidget* modal) {
+            auto* dialog = qobject_cast<D*>(modal);
+            if (!dialog) {
+                ADD_FAILURE() << "another modal window showed: " << modal->metaObject()->className();
+                modal->close();
+                return;
+            }
+            EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
+            act(*dialog);
+        },
+        timeoutMs);
+    open();
+    return driver.Ran();
+}
 
 // The first button below root whose text, without "&", is text; nullptr when none.
 QAbstractButton* FindButton(QWidget* root, const QString& text);
