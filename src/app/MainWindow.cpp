@@ -3,6 +3,7 @@
 #include "app/WindowPlacement.h"
 #include "docwin/DocumentWindow.h"
 #include "platform/FontFaces.h"
+#include "platform/PlainStatusBar.h"
 #include "platform/Printer.h"
 #include "platform/StartupTrace.h"
 #include "platform/ToolIcons.h"
@@ -208,11 +209,11 @@ void TfrmMain::BuildStatusBar()
         {Qt::AlignRight, false},  {Qt::AlignHCenter, true}, {Qt::AlignRight, false},
         {Qt::AlignHCenter, true}, {Qt::AlignRight, false},
     };
-    QStatusBar* bar = statusBar();
+    auto* bar = new TPlainStatusBar(this);
+    setStatusBar(bar);
     bar->setObjectName("stBar");
     bar->setFixedHeight(19);
     bar->setSizeGripEnabled(true);
-    bar->setStyleSheet("QStatusBar::item { border: none; }");
     for (int i = 0; i < 5; ++i) {
         auto* label = new QLabel(bar);
         label->setObjectName(QString("stBarPanel%1").arg(i));

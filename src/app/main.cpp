@@ -13,13 +13,18 @@ int main(int argc, char** argv)
     vrk::KeepFreedMemory();
     if (vrk::IsCommandLineRun(argc, argv))
         return vrk::RunCommandLine(argc, argv);
+    // The menu bar stays in the window, as the program is laid out; a desktop
+    // with a global menu would otherwise be asked for one over D-Bus at start.
+    vrk::TApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     vrk::TApplication app(argc, argv);
-    vrk::SetProgramIcon();
-    vrk::StartupStep("program icon set");
     vrk::CreateMainWindow();
     vrk::TraceFirstPaint(vrk::frmMain);
     vrk::frmMain->show();
     vrk::StartupStep("main window shown");
+    // The window's contents do not need the icon: the desktop takes it as soon
+    // as it is set, and reading its pictures no longer holds up the window.
+    vrk::SetProgramIcon();
+    vrk::StartupStep("program icon set");
     vrk::StartRecovery();
     vrk::StartupStep("recovery session open");
     vrk::OpenCommandLineDocuments(vrk::TApplication::arguments().mid(1));

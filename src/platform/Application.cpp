@@ -1,6 +1,5 @@
 #include "platform/Application.h"
 
-#include "platform/FontFaces.h"
 #include "platform/StartupTrace.h"
 #include "platform/UiServices.h"
 
@@ -12,8 +11,6 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     StartupStep("Qt application built");
     setApplicationName(kAppTitle);
-    RegisterStandInFaces();
-    StartupStep("print faces registered");
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

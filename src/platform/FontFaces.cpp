@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace vrk {
 
@@ -50,7 +51,19 @@ bool MakePrintFace(QByteArray& data)
     return true;
 }
 
-bool g_registered = false;
+std::once_flag g_registered;
+
+void RegisterNow()
+{
+    for (const char* path : kNotoFiles) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray data = file.readAll();
+        if (MakePrintFace(data))
+            QFontDatabase::addApplicationFontFromData(data);
+    }
+}
 
 } // namespace
 
@@ -64,17 +77,7 @@ const FaceStandIn* FindStandIn(const QString& face)
 
 void RegisterStandInFaces()
 {
-    if (g_registered)
-        return;
-    g_registered = true;
-    for (const char* path : kNotoFiles) {
-        QFile file(QString::fromLatin1(path));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray data = file.readAll();
-        if (MakePrintFace(data))
-            QFontDatabase::addApplicationFontFromData(data);
-    }
+    std::call_once(g_registered, RegisterNow);
 }
 
 QFont StandInFont(const QFont& requested)
@@ -82,6 +85,7 @@ QFont StandInFont(const QFont& requested)
     const FaceStandIn* entry = FindStandIn(requested.family());
     if (!entry)
         return requested;
+    RegisterStandInFaces(); // before the family is first looked up
     QFont font = requested;
     // The Thai faces have no Latin letters or digits: those come from Noto
     // Sans, of the same design, so that amounts measure the same on every

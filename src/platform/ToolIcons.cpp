@@ -124,16 +124,14 @@ void Draw(QPainter& p, const QString& name)
         p.drawLine(QPointF(14, 6), QPointF(17, 6));
         Lines(p, 7, 17, 11, 4);
     } else if (name == "font") {
-        QFont f("DejaVu Serif");
-        f.setPixelSize(18);
-        f.setBold(true);
-        p.setFont(f);
-        p.setPen(kInk);
-        p.drawText(QRectF(0, 0, 16, 22), Qt::AlignCenter, "A");
-        p.setPen(kBlue);
-        f.setPixelSize(12);
-        p.setFont(f);
-        p.drawText(QRectF(12, 8, 12, 16), Qt::AlignCenter, "a");
+        // Letters drawn as strokes: a text here would load a face at start.
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(kInk, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(2.5, 20), QPointF(8, 3.5), QPointF(13.5, 20)}));
+        p.drawLine(QPointF(4.8, 14), QPointF(11.2, 14));
+        p.setPen(QPen(kBlue, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawEllipse(QPointF(18, 17.2), 2.6, 2.8);
+        p.drawLine(QPointF(20.6, 14.4), QPointF(20.6, 20));
     } else if (name == "cascade") {
         Window(p, QRectF(2.5, 2.5, 12, 10));
         Window(p, QRectF(6.5, 6.5, 12, 10));

@@ -3,6 +3,7 @@
 
 #include "platform/FontFaces.h"
 #include "platform/Guard.h"
+#include "platform/PlainStatusBar.h"
 #include "platform/ToolIcons.h"
 #include "print/PainterCanvas.h"
 #include "print/ReportCommands.h"
@@ -75,9 +76,8 @@ TfrmPreview::TfrmPreview(std::unique_ptr<PreviewSource> source, QWidget* parent)
     layout->addWidget(ScrollBox1, 1);
     BuildKeys();
 
-    StatusBar1 = new QStatusBar(this);
+    StatusBar1 = new TPlainStatusBar(this);
     StatusBar1->setObjectName("StatusBar1");
-    StatusBar1->setStyleSheet("QStatusBar::item { border: none; }");
     auto* panel = new QLabel(StatusBar1);
     panel->setFixedWidth(50);
     StatusBar1->addWidget(panel);
