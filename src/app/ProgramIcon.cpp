@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 
 // The icon's resources live in a static library: without a reference the
 // linker would leave them out.
@@ -15,9 +17,11 @@ namespace vrk {
 void SetProgramIcon()
 {
     InitProgramIconResource();
+    // Read as PNG outright: a file name alone has Qt probe its image plugins
+    // for each (about 3 ms of a start).
     QIcon icon;
     for (const int size : {16, 22, 24, 32, 48, 64, 128, 256})
-        icon.addFile(QStringLiteral(":/icons/%1/vrk.png").arg(size), QSize(size, size));
+        icon.addPixmap(QPixmap::fromImage(QImage(QStringLiteral(":/icons/%1/vrk.png").arg(size), "PNG")));
     QApplication::setWindowIcon(icon);
 }
 
