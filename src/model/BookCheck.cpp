@@ -497,7 +497,9 @@ void CheckTaxList(const TVrkObj& doc, TEntryKind kind, const TaxDetails& tax, st
 {
     std::map<std::pair<std::string, std::string>, std::uint16_t> firstInvoice;
     const std::uint16_t count = doc.Count(kind);
-    for (std::uint16_t position = 1; position <= count; ++position) {
+    // An int: a list of 65,535 entries would wrap a 16-bit position back to 0.
+    for (int n = 1; n <= count; ++n) {
+        const auto position = static_cast<std::uint16_t>(n);
         const TaxDetail* d = tax.At(kind, position);
         if (d == nullptr)
             continue;
