@@ -8,7 +8,9 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace vrk {
@@ -219,25 +221,16 @@ class MonthCounts final {
     std::size_t m_last = 0;
 };
 
-// Whether a VAT-separate entry's VAT is more than half a satang (50
-// ten-thousandths) from its amount × rate, worked out as the entry dialog does.
-bool VatOffRate(const TEntryRec& e)
+// Whether a VAT-separate entry's VAT, whose distance from the exact amount ×
+// rate is neither well inside nor well beyond the limit, is more than half a
+// satang (50 ten-thousandths) from the VAT the entry dialog works out.
+[[gnu::noinline, gnu::cold]] bool VatOffRateNearLimit(const TEntryRec& e, __int128 exact)
 {
-    // The exact product first: the dialog's rounding lies within one
-    // ten-thousandth of it, so a VAT well inside the limit needs no more.
-    const __int128 exact = static_cast<__int128>(e.Amount.Raw()) * e.Rate.Raw();
-    const __int128 off = static_cast<__int128>(e.Vat.Raw()) * 1000000 - exact;
-    if (off > -49 * 1000000 && off < 49 * 1000000)
-        return false;
-    // Where amount × rate fits in 64 bits the dialog's arithmetic is exact to
-    // within a hundredth, so a VAT this far off needs no more either.
     const __int128 limit = static_cast<__int128>(1) << 64;
     if (exact > -limit && exact < limit) {
-        if (off >= 51 * 1000000 || off <= -51 * 1000000)
-            return true;
-        // Near the limit: the dialog's long double arithmetic errs by less
-        // than five millionths of a ten-thousandth here, so it rounds as the
-        // exact quotient does unless that lies within ten millionths of a half.
+        // The dialog's long double arithmetic errs by less than five
+        // millionths of a ten-thousandth here, so it rounds as the exact
+        // quotient does unless that lies within ten millionths of a half.
         constexpr std::int64_t kMillion = 1000000;
         std::int64_t quotient = static_cast<std::int64_t>(exact / kMillion);
         std::int64_t rest = static_cast<std::int64_t>(exact % kMillion);
@@ -258,15 +251,56 @@ bool VatOffRate(const TEntryRec& e)
     return apart > 50 || apart < -50;
 }
 
+// The VAT finding of an entry, as a bit of ListScan's: kIncludedWithVat for a
+// VAT-included entry with VAT, kVatNotRate for a VAT-separate entry whose VAT
+// is more than half a satang from its amount × rate. Worked out without a
+// branch on the answer, as about half the entries of a book may be off.
+constexpr std::uint8_t kVatNotRate = 1;
+constexpr std::uint8_t kIncludedWithVat = 2;
+
+std::uint8_t VatFinding(const TEntryRec& e)
+{
+    // The exact product first: the dialog's rounding lies within one
+    // ten-thousandth of it, so a VAT well inside the limit (49) needs no more;
+    // and where amount × rate fits in 64 bits its arithmetic is exact to within
+    // a hundredth, so a VAT well beyond it (51) needs no more either.
+    const bool included = e.VatIncluded != 0;
+    const std::uint8_t withVat = e.Vat.Raw() != 0 ? kIncludedWithVat : 0;
+    std::int64_t exact = 0;
+    std::int64_t scaled = 0;
+    std::int64_t off = 0;
+    const bool wide = __builtin_mul_overflow(e.Amount.Raw(), e.Rate.Raw(), &exact) |
+                      __builtin_mul_overflow(e.Vat.Raw(), std::int64_t{1000000}, &scaled) |
+                      __builtin_sub_overflow(scaled, exact, &off);
+    if (wide) [[unlikely]] {
+        const __int128 exactWide = static_cast<__int128>(e.Amount.Raw()) * e.Rate.Raw();
+        const __int128 offWide = static_cast<__int128>(e.Vat.Raw()) * 1000000 - exactWide;
+        const __int128 limit = static_cast<__int128>(1) << 64;
+        if (included)
+            return withVat;
+        if (offWide > -49 * 1000000 && offWide < 49 * 1000000)
+            return 0;
+        if (exactWide > -limit && exactWide < limit && (offWide >= 51 * 1000000 || offWide <= -51 * 1000000))
+            return kVatNotRate;
+        return VatOffRateNearLimit(e, exactWide) ? kVatNotRate : 0;
+    }
+    // Here amount × rate fits in 64 bits.
+    const std::uint64_t distance = off < 0 ? 0 - static_cast<std::uint64_t>(off) : static_cast<std::uint64_t>(off);
+    const bool beyond = distance >= 51 * 1000000;
+    // One test for 49 <= distance < 51, as a chain of tests would branch on
+    // the answer.
+    const bool near = distance - 49 * 1000000 < 2 * 1000000;
+    if (near & !included) [[unlikely]]
+        return VatOffRateNearLimit(e, exact) ? kVatNotRate : 0;
+    const std::uint8_t separate = beyond ? kVatNotRate : 0;
+    return included ? withVat : separate;
+}
+
 // An entry's date as one number for the month test: year and month.
 std::uint32_t DateOf(const TEntryRec& e)
 {
     return static_cast<std::uint32_t>(static_cast<std::uint16_t>(e.Year)) << 8 | e.Month;
 }
-
-// The VAT finding of an entry, as a bit of ListScan::Vat.
-constexpr std::uint8_t kVatNotRate = 1;
-constexpr std::uint8_t kIncludedWithVat = 2;
 
 // A bill's hash as the duplicate search sorts it: the top 48 bits of the hash
 // above the entry's position. The sort takes the top 24 bits in two digits.
@@ -278,6 +312,8 @@ constexpr std::uint64_t kHashDigitMask = (std::uint64_t{1} << kHashDigitBits) - 
 // record is read once: each bill as a key, each date, each VAT finding, and
 // the bills' hashes ready for sorting (with the counts of their two digits).
 class ListScan final {
+    static constexpr std::size_t kPrefetchAhead = 1024;
+
   public:
     void Scan(const TEntryRec* entries, std::uint16_t count, MonthCounts* months)
     {
@@ -292,6 +328,9 @@ class ListScan final {
         std::size_t hashed = 0;
         for (std::size_t i = 0; i < count; ++i) {
             const TEntryRec& e = entries[i];
+            // The records are read well ahead: each takes too long for the
+            // processor to reach the next ones' misses by itself.
+            __builtin_prefetch(reinterpret_cast<const char*>(entries + i) + kPrefetchAhead);
             const BillKey key = BillKeyOf(e);
             m_bytes[i] = key.Bytes;
             m_lengths[i] = key.Length;
@@ -305,10 +344,7 @@ class ListScan final {
             m_dates[i] = DateOf(e);
             if (months != nullptr && e.Month >= 1 && e.Month <= 12)
                 months->Add(e.Year, e.Month);
-            if (e.VatIncluded != 0)
-                m_vat[i] = e.Vat.Raw() != 0 ? kIncludedWithVat : 0;
-            else
-                m_vat[i] = VatOffRate(e) ? kVatNotRate : 0;
+            m_vat[i] = VatFinding(e);
         }
         m_hashes.resize(hashed);
     }
@@ -587,7 +623,8 @@ class MonthTest final {
 };
 
 // A list's findings from its scan, in the order of the entries, each entry's
-// in the order of their kinds.
+// in the order of their kinds. Each possible finding is written and kept only
+// when found, so that no branch waits on what an entry holds.
 void CheckList(TEntryKind kind, ListScan& scan, const std::vector<BookMonth>& months, std::vector<Finding>& out)
 {
     const std::uint16_t count = scan.Count();
@@ -598,21 +635,34 @@ void CheckList(TEntryKind kind, ListScan& scan, const std::vector<BookMonth>& mo
     std::vector<std::uint16_t> same;
     scan.SameBills(same);
     const MonthTest monthTest(months);
+    // At most four findings an entry, written as they are kept.
+    constexpr std::size_t kMostAnEntry = 4;
+    const auto written = std::make_unique_for_overwrite<std::uint64_t[]>(kMostAnEntry * count);
+    std::size_t n = 0;
+    auto write = [&](const Finding& f, bool keep) {
+        std::memcpy(&written[n], &f, sizeof f);
+        n += keep;
+    };
+    static_assert(sizeof(Finding) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Finding>);
     for (int i = 1; i <= count; ++i) {
         const auto position = static_cast<std::uint16_t>(i);
-        if (const std::uint16_t earlier = same[position])
-            out.push_back(Finding{FindingKind::SameBill, kind, position, earlier});
-        if (const std::uint32_t at = numbering.At(position))
-            out.push_back(Finding{static_cast<FindingKind>(at >> 16), kind, position,
-                                  static_cast<std::uint16_t>(at & 0xFFFFu)});
-        if (monthTest.Outside(scan.Date(position)))
-            out.push_back(Finding{FindingKind::OutsideMonth, kind, position});
+        const std::uint16_t earlier = same[position];
+        const std::uint32_t at = numbering.At(position);
+        const bool outside = monthTest.Outside(scan.Date(position));
         const std::uint8_t vat = scan.Vat(position);
-        if (vat & kIncludedWithVat)
-            out.push_back(Finding{FindingKind::IncludedWithVat, kind, position});
-        else if (vat & kVatNotRate)
-            out.push_back(Finding{FindingKind::VatNotRate, kind, position});
+        // Most entries of a list have no finding, or most have one.
+        if ((earlier | at | static_cast<std::uint32_t>(outside) | vat) == 0)
+            continue;
+        write(Finding{FindingKind::SameBill, kind, position, earlier}, earlier != 0);
+        write(Finding{static_cast<FindingKind>(at >> 16), kind, position, static_cast<std::uint16_t>(at & 0xFFFFu)},
+              at != 0);
+        write(Finding{FindingKind::OutsideMonth, kind, position}, outside);
+        write(Finding{vat & kIncludedWithVat ? FindingKind::IncludedWithVat : FindingKind::VatNotRate, kind, position},
+              vat != 0);
     }
+    const std::size_t begin = out.size();
+    out.resize(begin + n);
+    std::memcpy(static_cast<void*>(out.data() + begin), written.get(), n * sizeof(Finding));
 }
 
 // Who a party is: its tax number when given, else its name.
