@@ -119,7 +119,14 @@ template <class KeyAt> class FirstSeen final {
     KeyAt m_keyAt;
 };
 
-BillKey BillKeyOf(const TEntryRec& e)
+// A bill with spaces around it, trimmed.
+[[gnu::noinline]] BillKey TrimmedKeyOf(const TEntryRec& e)
+{
+    const std::string_view bill = Trimmed(e.Bill.Bytes());
+    return bill.empty() ? BillKey{} : KeyOf(bill);
+}
+
+[[gnu::always_inline]] inline BillKey BillKeyOf(const TEntryRec& e)
 {
     // Most bills have no space around them: their eight bytes, read at
     // once, are the key already.
@@ -132,10 +139,9 @@ BillKey BillKeyOf(const TEntryRec& e)
     constexpr std::uint64_t kLow = ~kHigh;
     const std::uint64_t x = bytes ^ 0x2020202020202020ULL; // a space is a zero byte here
     const std::uint64_t spaces = ~(((x & kLow) + kLow) | x) & kHigh & inside;
-    if (spaces == 0)
+    if (spaces == 0) [[likely]]
         return BillKey{bytes, static_cast<std::uint8_t>(length)};
-    const std::string_view bill = Trimmed(e.Bill.Bytes());
-    return bill.empty() ? BillKey{} : KeyOf(bill);
+    return TrimmedKeyOf(e);
 }
 
 // A receipt's bill split into the text before its last digits (the series)
@@ -146,7 +152,7 @@ struct Numbered {
 };
 
 // The digits at the end of a bill (its key), found and read eight bytes at once.
-std::optional<Numbered> NumberOf(BillKey bill)
+[[gnu::always_inline]] inline std::optional<Numbered> NumberOf(BillKey bill)
 {
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
     constexpr std::uint64_t kLow = ~kHigh;
@@ -553,27 +559,38 @@ NumberingFindings ReceiptNumbering(const ListScan& scan)
     std::vector<BillKey> series; // by number - 1
     auto seriesAt = [&series](std::uint16_t n) { return series[n - 1]; };
     FirstSeen<decltype(seriesAt)> seen(16, seriesAt);
-    std::vector<std::uint64_t> keys;
-    keys.reserve(count);
+    // The series last found at each of a few slots, by the series' hash: as
+    // a shop's receipts mix their series, the one before is seldom the same.
+    // A series is at most seven bytes, so its length fits in the top byte.
+    constexpr int kCacheBits = 12;
+    std::vector<std::uint64_t> cachedSeries(std::size_t{1} << kCacheBits, 0);
+    std::vector<std::uint16_t> cachedNumber(std::size_t{1} << kCacheBits, 0);
+    std::vector<std::uint64_t> keys(count);
+    std::size_t numbered = 0;
     std::int32_t most = 0;
-    std::uint16_t last = 0; // the series of the receipt before
     for (std::uint16_t i = 0; i < count; ++i) {
         const std::optional<Numbered> n = NumberOf(scan.Bill(static_cast<std::uint16_t>(i + 1)));
         if (!n)
             continue;
-        // Most receipts are of the series of the receipt before.
-        if (last == 0 || !(series[last - 1] == n->Series)) {
+        const std::uint64_t hash = HashOf(n->Series);
+        const std::uint64_t packed = n->Series.Bytes | static_cast<std::uint64_t>(n->Series.Length) << 56;
+        const std::size_t slot = hash >> (64 - kCacheBits);
+        std::uint16_t number = cachedNumber[slot];
+        if (number == 0 || cachedSeries[slot] != packed) [[unlikely]] {
             const auto next = static_cast<std::uint16_t>(series.size() + 1);
-            last = seen.Seen(n->Series, HashOf(n->Series), next);
-            if (last == 0) {
+            number = seen.Seen(n->Series, hash, next);
+            if (number == 0) {
                 series.push_back(n->Series);
-                last = next;
+                number = next;
             }
+            cachedSeries[slot] = packed;
+            cachedNumber[slot] = number;
         }
         most = std::max(most, n->Number);
-        keys.push_back(static_cast<std::uint64_t>(last) << kSeriesShift |
-                       static_cast<std::uint64_t>(n->Number) << kPositionBits | (i + 1u));
+        keys[numbered++] = static_cast<std::uint64_t>(number) << kSeriesShift |
+                           static_cast<std::uint64_t>(n->Number) << kPositionBits | (i + 1u);
     }
+    keys.resize(numbered);
     if (WalkNumbering(scan, keys, out))
         return out;
     out.Clear();
@@ -608,8 +625,9 @@ class MonthTest final {
         const int month = static_cast<int>(date & 0xFF);
         if (m_months.empty())
             return false;
-        if (m_oneYear)
-            return (m_year != 0 && year != m_year) || month > 12 || ((m_mask >> month) & 1) == 0;
+        if (m_oneYear) // without a branch on the date: months 13 to 15 are not in the mask
+            return (static_cast<int>(m_year != 0) & static_cast<int>(year != m_year)) |
+                   static_cast<int>(month > 12) | static_cast<int>(((m_mask >> (month & 15)) & 1) == 0);
         return std::none_of(m_months.begin(), m_months.end(), [&](const BookMonth& m) {
             return m.Month == month && (m.Year == 0 || m.Year == year);
         });
@@ -631,7 +649,7 @@ void CheckList(TEntryKind kind, ListScan& scan, const std::vector<BookMonth>& mo
     if (count == 0)
         return;
     const bool receipts = kind == ekRcp;
-    const NumberingFindings numbering = receipts ? ReceiptNumbering(scan) : NumberingFindings(count);
+    const NumberingFindings numbering = receipts ? ReceiptNumbering(scan) : NumberingFindings(0);
     std::vector<std::uint16_t> same;
     scan.SameBills(same);
     const MonthTest monthTest(months);
@@ -647,7 +665,7 @@ void CheckList(TEntryKind kind, ListScan& scan, const std::vector<BookMonth>& mo
     for (int i = 1; i <= count; ++i) {
         const auto position = static_cast<std::uint16_t>(i);
         const std::uint16_t earlier = same[position];
-        const std::uint32_t at = numbering.At(position);
+        const std::uint32_t at = receipts ? numbering.At(position) : 0;
         const bool outside = monthTest.Outside(scan.Date(position));
         const std::uint8_t vat = scan.Vat(position);
         // Most entries of a list have no finding, or most have one.
