@@ -291,7 +291,8 @@ std::uint8_t VatFinding(const TEntryRec& e)
         return VatOffRateNearLimit(e, exactWide) ? kVatNotRate : 0;
     }
     // Here amount × rate fits in 64 bits.
-    const std::uint64_t distance = off < 0 ? 0 - static_cast<std::uint64_t>(off) : static_cast<std::uint64_t>(off);
+    const std::uint64_t distance =
+        off < 0 ? 0 - static_cast<std::uint64_t>(off) : static_cast<std::uint64_t>(off);
     const bool beyond = distance >= 51 * 1000000;
     // One test for 49 <= distance < 51, as a chain of tests would branch on
     // the answer.
@@ -314,6 +315,85 @@ constexpr int kHashDigitBits = 12;
 constexpr int kHashLowShift = 64 - 2 * kHashDigitBits;
 constexpr std::uint64_t kHashDigitMask = (std::uint64_t{1} << kHashDigitBits) - 1;
 
+// A numbered receipt as one number: its series (numbered from 1 as first
+// seen), its number, its position; so sorting the keys sorts by series, then
+// number, then position.
+constexpr int kPositionBits = 16;
+constexpr int kNumberBits = 27; // eight digits
+constexpr int kSeriesShift = kPositionBits + kNumberBits;
+
+std::uint16_t SeriesOf(std::uint64_t key)
+{
+    return static_cast<std::uint16_t>(key >> kSeriesShift);
+}
+std::int32_t NumberIn(std::uint64_t key)
+{
+    return static_cast<std::int32_t>((key >> kPositionBits) & ((std::uint64_t{1} << kNumberBits) - 1));
+}
+std::uint16_t PositionIn(std::uint64_t key)
+{
+    return static_cast<std::uint16_t>(key);
+}
+
+// The receipts' numbered bills as sort keys (kSeriesShift), their series
+// numbered as first seen.
+class SeriesKeys final {
+  public:
+    SeriesKeys() : m_seen(16, SeriesAt{&m_series}) {}
+    SeriesKeys(const SeriesKeys&) = delete;
+    SeriesKeys& operator=(const SeriesKeys&) = delete;
+
+    void Reset(std::uint16_t count)
+    {
+        m_keys.resize(count);
+        m_numbered = 0;
+        m_most = 0;
+        std::fill(m_cachedNumber.begin(), m_cachedNumber.end(), 0);
+    }
+    void Add(const Numbered& n, std::uint16_t position)
+    {
+        const std::uint64_t hash = HashOf(n.Series);
+        const std::uint64_t packed = n.Series.Bytes | static_cast<std::uint64_t>(n.Series.Length) << 56;
+        const std::size_t slot = hash >> (64 - kCacheBits);
+        std::uint16_t number = m_cachedNumber[slot];
+        if (number == 0 || m_cachedSeries[slot] != packed) [[unlikely]] {
+            const auto next = static_cast<std::uint16_t>(m_series.size() + 1);
+            number = m_seen.Seen(n.Series, hash, next);
+            if (number == 0) {
+                m_series.push_back(n.Series);
+                number = next;
+            }
+            m_cachedSeries[slot] = packed;
+            m_cachedNumber[slot] = number;
+        }
+        m_most = std::max(m_most, n.Number);
+        m_keys[m_numbered++] = static_cast<std::uint64_t>(number) << kSeriesShift |
+                               static_cast<std::uint64_t>(n.Number) << kPositionBits | position;
+    }
+    void Finish() { m_keys.resize(m_numbered); }
+
+    std::vector<std::uint64_t>& Keys() { return m_keys; }
+    std::int32_t Most() const { return m_most; }
+    std::size_t Series() const { return m_series.size(); }
+
+  private:
+    struct SeriesAt {
+        const std::vector<BillKey>* Series;
+        BillKey operator()(std::uint16_t n) const { return (*Series)[n - 1u]; }
+    };
+    // The series last found at each of a few slots, by the series' hash: as
+    // a shop's receipts mix their series, the one before is seldom the same.
+    // A series is at most seven bytes, so its length fits in the top byte.
+    static constexpr int kCacheBits = 12;
+    std::vector<BillKey> m_series; // by number - 1
+    FirstSeen<SeriesAt> m_seen;
+    std::vector<std::uint64_t> m_cachedSeries = std::vector<std::uint64_t>(std::size_t{1} << kCacheBits, 0);
+    std::vector<std::uint16_t> m_cachedNumber = std::vector<std::uint16_t>(std::size_t{1} << kCacheBits, 0);
+    std::vector<std::uint64_t> m_keys;
+    std::size_t m_numbered = 0;
+    std::int32_t m_most = 0;
+};
+
 // What one pass over a list's records leaves for the checks, so that each
 // record is read once: each bill as a key, each date, each VAT finding, and
 // the bills' hashes ready for sorting (with the counts of their two digits).
@@ -321,8 +401,13 @@ class ListScan final {
     static constexpr std::size_t kPrefetchAhead = 1024;
 
   public:
-    void Scan(const TEntryRec* entries, std::uint16_t count, MonthCounts* months)
+    // With numbered (receipts), the numbered bills go to the receipts'
+    // numbering rather than to the duplicate search, which finds their
+    // duplicates among equal numbers.
+    void Scan(const TEntryRec* entries, std::uint16_t count, MonthCounts* months, SeriesKeys* numbered)
     {
+        if (numbered != nullptr)
+            numbered->Reset(count);
         m_count = count;
         m_bytes.resize(count);
         m_lengths.resize(count);
@@ -342,7 +427,12 @@ class ListScan final {
             m_lengths[i] = key.Length;
             // Bills left empty are no duplicates: their hashes are left out.
             const std::uint64_t hash = HashOf(key);
-            const std::uint32_t some = key.Length != 0;
+            std::uint32_t some = key.Length != 0;
+            if (numbered != nullptr)
+                if (const std::optional<Numbered> n = NumberOf(key)) {
+                    numbered->Add(*n, static_cast<std::uint16_t>(i + 1));
+                    some = 0;
+                }
             m_hashes[hashed] = (hash & ~std::uint64_t{0xFFFF}) | (i + 1);
             hashed += some;
             m_low[(hash >> kHashLowShift) & kHashDigitMask] += some;
@@ -353,6 +443,8 @@ class ListScan final {
             m_vat[i] = VatFinding(e);
         }
         m_hashes.resize(hashed);
+        if (numbered != nullptr)
+            numbered->Finish();
     }
 
     std::uint16_t Count() const { return m_count; }
@@ -374,7 +466,8 @@ class ListScan final {
         std::vector<std::uint16_t> heads; // the first entry of each bill in a run of equal top bits
         for (std::size_t k = 0; k < m_hashes.size();) {
             std::size_t end = k + 1;
-            while (end < m_hashes.size() && (m_hashes[end] >> kHashLowShift) == (m_hashes[k] >> kHashLowShift))
+            while (end < m_hashes.size() &&
+                   (m_hashes[end] >> kHashLowShift) == (m_hashes[k] >> kHashLowShift))
                 ++end;
             if (end - k > 1) {
                 heads.clear();
@@ -428,43 +521,33 @@ class ListScan final {
 // its kind and the other entry, 0 for none.
 class NumberingFindings final {
   public:
-    explicit NumberingFindings(std::size_t count) : m_at(count + 1, 0) {}
+    explicit NumberingFindings(std::size_t count) : m_at(count + 1, 0), m_same(count + 1, 0) {}
     void Set(FindingKind kind, std::uint16_t position, std::uint16_t other)
     {
         m_at[position] = static_cast<std::uint32_t>(kind) << 16 | other;
     }
-    void Clear() { std::fill(m_at.begin(), m_at.end(), 0); }
+    // A numbered receipt's bill is that of an earlier one (other).
+    void SetSame(std::uint16_t position, std::uint16_t other) { m_same[position] = other; }
+    void Clear()
+    {
+        std::fill(m_at.begin(), m_at.end(), 0);
+        std::fill(m_same.begin(), m_same.end(), 0);
+    }
     std::uint32_t At(std::uint16_t position) const { return m_at[position]; }
+    std::uint16_t Same(std::uint16_t position) const { return m_same[position]; }
 
   private:
     std::vector<std::uint32_t> m_at;
+    std::vector<std::uint16_t> m_same;
 };
 
-// A numbered receipt as one number: its series (numbered from 1 as first
-// seen), its number, its position; so sorting the keys sorts by series, then
-// number, then position.
-constexpr int kPositionBits = 16;
-constexpr int kNumberBits = 27; // eight digits
-constexpr int kSeriesShift = kPositionBits + kNumberBits;
-
-std::uint16_t SeriesOf(std::uint64_t key)
-{
-    return static_cast<std::uint16_t>(key >> kSeriesShift);
-}
-std::int32_t NumberIn(std::uint64_t key)
-{
-    return static_cast<std::int32_t>((key >> kPositionBits) & ((std::uint64_t{1} << kNumberBits) - 1));
-}
-std::uint16_t PositionIn(std::uint64_t key)
-{
-    return static_cast<std::uint16_t>(key);
-}
-
 // Walks the numbers of one series in rising order (equal numbers in list order).
+// The entries of one number reach it in list order; those with the same bill
+// as an earlier one are duplicates, the others repeats.
 class SeriesWalk final {
   public:
     SeriesWalk() = default;
-    explicit SeriesWalk(std::uint64_t first) : m_first(first) {}
+    explicit SeriesWalk(std::uint64_t first) : m_first(first), m_heads{PositionIn(first)}, m_headCount(1) {}
     bool Started() const { return m_first != 0; }
     std::int32_t Last() const { return NumberIn(m_first); }
 
@@ -472,18 +555,33 @@ class SeriesWalk final {
     {
         const std::uint16_t position = PositionIn(key);
         if (NumberIn(key) == NumberIn(m_first)) {
-            // The same bill written alike is told as a duplicate bill already.
-            if (!(scan.Bill(position) == scan.Bill(PositionIn(m_first))))
-                out.Set(FindingKind::NumberRepeat, position, PositionIn(m_first));
+            // The same bill written alike is told as a duplicate bill: of the
+            // first with that bill. A number is written at most eight ways
+            // (with leading zeros), so the heads are few.
+            const BillKey bill = scan.Bill(position);
+            for (std::size_t h = 0; h < m_headCount; ++h)
+                if (scan.Bill(m_heads[h]) == bill) {
+                    out.SetSame(position, m_heads[h]);
+                    if (h != 0)
+                        out.Set(FindingKind::NumberRepeat, position, PositionIn(m_first));
+                    return;
+                }
+            if (m_headCount < m_heads.size())
+                m_heads[m_headCount++] = position;
+            out.Set(FindingKind::NumberRepeat, position, PositionIn(m_first));
             return;
         }
         if (NumberIn(key) > NumberIn(m_first) + 1)
             out.Set(FindingKind::NumberGap, position, PositionIn(m_first));
         m_first = key;
+        m_heads[0] = position;
+        m_headCount = 1;
     }
 
   private:
-    std::uint64_t m_first = 0; // the first entry of the number reached
+    std::uint64_t m_first = 0;              // the first entry of the number reached
+    std::array<std::uint16_t, 9> m_heads{}; // the first entry of each bill of that number
+    std::size_t m_headCount = 0;
 };
 
 // The numbering in list order, for a shop that enters its receipts in the
@@ -552,49 +650,14 @@ int BitWidth(std::uint64_t value)
 }
 
 // The numbering findings of the receipts.
-NumberingFindings ReceiptNumbering(const ListScan& scan)
+NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered)
 {
-    const std::uint16_t count = scan.Count();
-    NumberingFindings out(count);
-    std::vector<BillKey> series; // by number - 1
-    auto seriesAt = [&series](std::uint16_t n) { return series[n - 1]; };
-    FirstSeen<decltype(seriesAt)> seen(16, seriesAt);
-    // The series last found at each of a few slots, by the series' hash: as
-    // a shop's receipts mix their series, the one before is seldom the same.
-    // A series is at most seven bytes, so its length fits in the top byte.
-    constexpr int kCacheBits = 12;
-    std::vector<std::uint64_t> cachedSeries(std::size_t{1} << kCacheBits, 0);
-    std::vector<std::uint16_t> cachedNumber(std::size_t{1} << kCacheBits, 0);
-    std::vector<std::uint64_t> keys(count);
-    std::size_t numbered = 0;
-    std::int32_t most = 0;
-    for (std::uint16_t i = 0; i < count; ++i) {
-        const std::optional<Numbered> n = NumberOf(scan.Bill(static_cast<std::uint16_t>(i + 1)));
-        if (!n)
-            continue;
-        const std::uint64_t hash = HashOf(n->Series);
-        const std::uint64_t packed = n->Series.Bytes | static_cast<std::uint64_t>(n->Series.Length) << 56;
-        const std::size_t slot = hash >> (64 - kCacheBits);
-        std::uint16_t number = cachedNumber[slot];
-        if (number == 0 || cachedSeries[slot] != packed) [[unlikely]] {
-            const auto next = static_cast<std::uint16_t>(series.size() + 1);
-            number = seen.Seen(n->Series, hash, next);
-            if (number == 0) {
-                series.push_back(n->Series);
-                number = next;
-            }
-            cachedSeries[slot] = packed;
-            cachedNumber[slot] = number;
-        }
-        most = std::max(most, n->Number);
-        keys[numbered++] = static_cast<std::uint64_t>(number) << kSeriesShift |
-                           static_cast<std::uint64_t>(n->Number) << kPositionBits | (i + 1u);
-    }
-    keys.resize(numbered);
+    NumberingFindings out(scan.Count());
+    std::vector<std::uint64_t>& keys = numbered.Keys();
     if (WalkNumbering(scan, keys, out))
         return out;
     out.Clear();
-    RadixSort(keys, BitWidth(static_cast<std::uint64_t>(most)), BitWidth(series.size()));
+    RadixSort(keys, BitWidth(static_cast<std::uint64_t>(numbered.Most())), BitWidth(numbered.Series()));
     for (std::size_t k = 0; k < keys.size();) {
         SeriesWalk walk(keys[k]);
         const std::uint16_t seriesOfWalk = SeriesOf(keys[k]);
@@ -643,13 +706,14 @@ class MonthTest final {
 // A list's findings from its scan, in the order of the entries, each entry's
 // in the order of their kinds. Each possible finding is written and kept only
 // when found, so that no branch waits on what an entry holds.
-void CheckList(TEntryKind kind, ListScan& scan, const std::vector<BookMonth>& months, std::vector<Finding>& out)
+void CheckList(TEntryKind kind, ListScan& scan, SeriesKeys* numbered, const std::vector<BookMonth>& months,
+               std::vector<Finding>& out)
 {
     const std::uint16_t count = scan.Count();
     if (count == 0)
         return;
-    const bool receipts = kind == ekRcp;
-    const NumberingFindings numbering = receipts ? ReceiptNumbering(scan) : NumberingFindings(0);
+    const bool receipts = numbered != nullptr;
+    const NumberingFindings numbering = receipts ? ReceiptNumbering(scan, *numbered) : NumberingFindings(0);
     std::vector<std::uint16_t> same;
     scan.SameBills(same);
     const MonthTest monthTest(months);
@@ -664,7 +728,7 @@ void CheckList(TEntryKind kind, ListScan& scan, const std::vector<BookMonth>& mo
     static_assert(sizeof(Finding) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Finding>);
     for (int i = 1; i <= count; ++i) {
         const auto position = static_cast<std::uint16_t>(i);
-        const std::uint16_t earlier = same[position];
+        const std::uint16_t earlier = receipts ? same[position] | numbering.Same(position) : same[position];
         const std::uint32_t at = receipts ? numbering.At(position) : 0;
         const bool outside = monthTest.Outside(scan.Date(position));
         const std::uint8_t vat = scan.Vat(position);
@@ -672,10 +736,12 @@ void CheckList(TEntryKind kind, ListScan& scan, const std::vector<BookMonth>& mo
         if ((earlier | at | static_cast<std::uint32_t>(outside) | vat) == 0)
             continue;
         write(Finding{FindingKind::SameBill, kind, position, earlier}, earlier != 0);
-        write(Finding{static_cast<FindingKind>(at >> 16), kind, position, static_cast<std::uint16_t>(at & 0xFFFFu)},
+        write(Finding{static_cast<FindingKind>(at >> 16), kind, position,
+                      static_cast<std::uint16_t>(at & 0xFFFFu)},
               at != 0);
         write(Finding{FindingKind::OutsideMonth, kind, position}, outside);
-        write(Finding{vat & kIncludedWithVat ? FindingKind::IncludedWithVat : FindingKind::VatNotRate, kind, position},
+        write(Finding{vat & kIncludedWithVat ? FindingKind::IncludedWithVat : FindingKind::VatNotRate, kind,
+                      position},
               vat != 0);
     }
     const std::size_t begin = out.size();
@@ -841,15 +907,17 @@ std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax)
     std::vector<BookMonth> months = HeaderMonths(doc);
     MonthCounts counts;
     std::array<ListScan, 2> scans;
+    SeriesKeys numbered;
     for (const TEntryKind kind : {ekRcp, ekPmt}) {
         const std::uint16_t count = doc.Count(kind);
-        scans[kind].Scan(count ? doc.Entry(kind, 1) : nullptr, count, months.empty() ? &counts : nullptr);
+        scans[kind].Scan(count ? doc.Entry(kind, 1) : nullptr, count, months.empty() ? &counts : nullptr,
+                         kind == ekRcp ? &numbered : nullptr);
     }
     if (months.empty())
         months = counts.Most();
     for (const TEntryKind kind : {ekRcp, ekPmt}) {
         const auto begin = static_cast<std::ptrdiff_t>(findings.size());
-        CheckList(kind, scans[kind], months, findings);
+        CheckList(kind, scans[kind], kind == ekRcp ? &numbered : nullptr, months, findings);
         if (tax == nullptr)
             continue;
         const auto middle = static_cast<std::ptrdiff_t>(findings.size());
