@@ -625,10 +625,19 @@ void RadixSort(std::vector<std::uint64_t>& keys, int numberBits, int seriesBits)
                static_cast<std::uint64_t>(NumberIn(key));
     };
     std::vector<std::uint32_t> counts(static_cast<std::size_t>(passes) << digit, 0);
+    // Four digits counted at once; those beyond the passes are all zero, and
+    // counted aside.
+    std::uint32_t aside = 0;
+    std::uint32_t* const first = counts.data();
+    std::uint32_t* const second = passes > 1 ? first + (std::size_t{1} << digit) : &aside;
+    std::uint32_t* const third = passes > 2 ? first + (std::size_t{2} << digit) : &aside;
+    std::uint32_t* const fourth = passes > 3 ? first + (std::size_t{3} << digit) : &aside;
     for (const std::uint64_t k : keys) {
         const std::uint64_t value = sortValue(k);
-        for (int p = 0; p < passes; ++p)
-            ++counts[(static_cast<std::size_t>(p) << digit) + ((value >> (p * digit)) & mask)];
+        ++first[value & mask];
+        ++second[(value >> digit) & mask];
+        ++third[(value >> (2 * digit)) & mask];
+        ++fourth[(value >> (3 * digit)) & mask];
     }
     static_assert(kMostPasses * kMostDigit >= 16 + kNumberBits);
     std::vector<std::uint64_t> spare(keys.size());
