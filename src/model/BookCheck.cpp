@@ -57,11 +57,10 @@ std::uint64_t HashOf(BillKey key)
     return (key.Bytes ^ key.Length) * 0x9E3779B97F4A7C15ULL;
 }
 
-// An open-addressed table from a key to the first position (1-based) that
-// holds it: four bytes a slot (the position and a fingerprint of the key), so
-// that the table of the largest list stays in the cache. The keys themselves
-// are kept by the caller (KeyAt gives the key of a position) and compared only
-// when the fingerprints agree.
+// An open-addressed table from a key to the first number (1-based) given
+// with it (the receipts' series): four bytes a slot, the number and a
+// fingerprint of the key. The keys themselves are kept by the caller (KeyAt
+// gives the key of a number) and compared only when the fingerprints agree.
 template <class KeyAt> class FirstSeen final {
   public:
     // Room for `expected` keys at once; it grows beyond.
@@ -72,7 +71,6 @@ template <class KeyAt> class FirstSeen final {
             size *= 2;
         m_slots.assign(size, 0);
     }
-    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&m_slots[SlotOf(hash)]); }
     // The earlier position holding key, or 0 after recording this one.
     std::uint16_t Seen(BillKey key, std::uint64_t hash, std::uint16_t position)
     {
@@ -336,20 +334,15 @@ std::uint16_t PositionIn(std::uint64_t key)
 }
 
 // The receipts' numbered bills as sort keys (kSeriesShift), their series
-// numbered as first seen.
+// numbered as first seen: for one list, started once, given each numbered
+// bill in list order, then finished.
 class SeriesKeys final {
   public:
     SeriesKeys() : m_seen(16, SeriesAt{&m_series}) {}
     SeriesKeys(const SeriesKeys&) = delete;
     SeriesKeys& operator=(const SeriesKeys&) = delete;
 
-    void Reset(std::uint16_t count)
-    {
-        m_keys.resize(count);
-        m_numbered = 0;
-        m_most = 0;
-        std::fill(m_cachedNumber.begin(), m_cachedNumber.end(), 0);
-    }
+    void Start(std::uint16_t count) { m_keys.resize(count); }
     void Add(const Numbered& n, std::uint16_t position)
     {
         const std::uint64_t hash = HashOf(n.Series);
@@ -407,7 +400,7 @@ class ListScan final {
     void Scan(const TEntryRec* entries, std::uint16_t count, MonthCounts* months, SeriesKeys* numbered)
     {
         if (numbered != nullptr)
-            numbered->Reset(count);
+            numbered->Start(count);
         m_count = count;
         m_bytes.resize(count);
         m_lengths.resize(count);
