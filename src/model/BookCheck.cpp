@@ -8,7 +8,9 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace vrk {
@@ -55,11 +57,10 @@ std::uint64_t HashOf(BillKey key)
     return (key.Bytes ^ key.Length) * 0x9E3779B97F4A7C15ULL;
 }
 
-// An open-addressed table from a key to the first position (1-based) that
-// holds it: four bytes a slot (the position and a fingerprint of the key), so
-// that the table of the largest list stays in the cache. The keys themselves
-// are kept by the caller (KeyAt gives the key of a position) and compared only
-// when the fingerprints agree.
+// An open-addressed table from a key to the first number (1-based) given
+// with it (the receipts' series): four bytes a slot, the number and a
+// fingerprint of the key. The keys themselves are kept by the caller (KeyAt
+// gives the key of a number) and compared only when the fingerprints agree.
 template <class KeyAt> class FirstSeen final {
   public:
     // Room for `expected` keys at once; it grows beyond.
@@ -70,7 +71,6 @@ template <class KeyAt> class FirstSeen final {
             size *= 2;
         m_slots.assign(size, 0);
     }
-    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&m_slots[SlotOf(hash)]); }
     // The earlier position holding key, or 0 after recording this one.
     std::uint16_t Seen(BillKey key, std::uint64_t hash, std::uint16_t position)
     {
@@ -117,7 +117,14 @@ template <class KeyAt> class FirstSeen final {
     KeyAt m_keyAt;
 };
 
-BillKey BillKeyOf(const TEntryRec& e)
+// A bill with spaces around it, trimmed.
+[[gnu::noinline]] BillKey TrimmedKeyOf(const TEntryRec& e)
+{
+    const std::string_view bill = Trimmed(e.Bill.Bytes());
+    return bill.empty() ? BillKey{} : KeyOf(bill);
+}
+
+[[gnu::always_inline]] inline BillKey BillKeyOf(const TEntryRec& e)
 {
     // Most bills have no space around them: their eight bytes, read at
     // once, are the key already.
@@ -130,41 +137,9 @@ BillKey BillKeyOf(const TEntryRec& e)
     constexpr std::uint64_t kLow = ~kHigh;
     const std::uint64_t x = bytes ^ 0x2020202020202020ULL; // a space is a zero byte here
     const std::uint64_t spaces = ~(((x & kLow) + kLow) | x) & kHigh & inside;
-    if (spaces == 0)
+    if (spaces == 0) [[likely]]
         return BillKey{bytes, static_cast<std::uint8_t>(length)};
-    const std::string_view bill = Trimmed(e.Bill.Bytes());
-    return bill.empty() ? BillKey{} : KeyOf(bill);
-}
-
-// The keys of a list's bills by position, worked out once for the checks
-// that compare them.
-class BillKeys final {
-  public:
-    BillKeys(const TEntryRec* entries, std::uint16_t count) : m_bytes(count), m_lengths(count)
-    {
-        for (std::uint16_t i = 0; i < count; ++i) {
-            const BillKey key = BillKeyOf(entries[i]);
-            m_bytes[i] = key.Bytes;
-            m_lengths[i] = key.Length;
-        }
-    }
-    BillKey At(std::uint16_t position) const
-    {
-        return BillKey{m_bytes[position - 1u], m_lengths[position - 1u]};
-    }
-
-  private:
-    std::vector<std::uint64_t> m_bytes;
-    std::vector<std::uint8_t> m_lengths;
-};
-
-// Whether two entries' bills are the same without the spaces around them.
-bool SameBill(const TEntryRec& a, const TEntryRec& b)
-{
-    // Most often the very same bytes.
-    if (std::memcmp(&a.Bill, &b.Bill, sizeof a.Bill) == 0)
-        return true;
-    return BillKeyOf(a) == BillKeyOf(b);
+    return TrimmedKeyOf(e);
 }
 
 // A receipt's bill split into the text before its last digits (the series)
@@ -174,8 +149,8 @@ struct Numbered {
     std::int32_t Number;
 };
 
-// The digits at the end of a bill (its key), found eight bytes at once.
-std::optional<Numbered> NumberOf(BillKey bill)
+// The digits at the end of a bill (its key), found and read eight bytes at once.
+[[gnu::always_inline]] inline std::optional<Numbered> NumberOf(BillKey bill)
 {
     constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
     constexpr std::uint64_t kLow = ~kHigh;
@@ -186,17 +161,22 @@ std::optional<Numbered> NumberOf(BillKey bill)
     if (bill.Length == 0)
         return std::nullopt;
     // The bill's last byte moved to the top; the bytes shifted in count as no digit.
-    const std::uint64_t notDigit = ~(digit << (8 * (8 - bill.Length))) & kHigh;
-    const std::size_t digits =
-        notDigit == 0 ? bill.Length : static_cast<std::size_t>(__builtin_clzll(notDigit) / 8);
+    const int shift = 8 * (8 - bill.Length);
+    const std::uint64_t notDigit = ~(digit << shift) & kHigh;
+    const int digits = notDigit == 0 ? bill.Length : __builtin_clzll(notDigit) / 8;
     if (digits == 0)
         return std::nullopt;
-    const std::size_t prefix = bill.Length - digits;
-    std::int32_t number = 0;
-    for (std::size_t k = prefix; k < bill.Length; ++k)
-        number = number * 10 + static_cast<std::int32_t>((bill.Bytes >> (8 * k)) & 0xF);
+    // The digits to the top bytes, as the values 0..9, zeros before them:
+    // then pairs, fours and the eight are joined by multiplying.
+    const std::uint64_t digitBytes = ~std::uint64_t{0} << (64 - 8 * digits);
+    std::uint64_t v = ((bill.Bytes << shift) & digitBytes) - (0x3030303030303030ULL & digitBytes);
+    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
+    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
+    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
+    const int prefix = bill.Length - digits;
     const std::uint64_t prefixMask = prefix == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * prefix);
-    return Numbered{BillKey{bill.Bytes & prefixMask, static_cast<std::uint8_t>(prefix)}, number};
+    return Numbered{BillKey{bill.Bytes & prefixMask, static_cast<std::uint8_t>(prefix)},
+                    static_cast<std::int32_t>(v)};
 }
 
 std::optional<Numbered> NumberOf(const TEntryRec& e)
@@ -204,27 +184,134 @@ std::optional<Numbered> NumberOf(const TEntryRec& e)
     return NumberOf(BillKeyOf(e));
 }
 
-// The numbering finding of each receipt, by position (each has at most one):
-// its kind and the other entry, 0 for none.
-class NumberingFindings final {
+// Entries counted by the month they are dated in, year by year (most
+// documents have one year).
+class MonthCounts final {
   public:
-    explicit NumberingFindings(std::size_t count) : m_at(count + 1, 0) {}
-    void Set(FindingKind kind, std::uint16_t position, std::uint16_t other)
+    void Add(int year, int month)
     {
-        m_at[position] = static_cast<std::uint32_t>(kind) << 16 | other;
+        if (m_last >= m_years.size() || m_years[m_last].Year != year) {
+            m_last = 0;
+            while (m_last < m_years.size() && m_years[m_last].Year != year)
+                ++m_last;
+            if (m_last == m_years.size())
+                m_years.push_back(YearCounts{year, {}});
+        }
+        ++m_years[m_last].Months[static_cast<std::size_t>(month)];
     }
-    void Clear() { std::fill(m_at.begin(), m_at.end(), 0); }
-    // Appends the finding of position, if any.
-    void AppendTo(std::uint16_t position, std::vector<Finding>& out) const
+    // The month most entries fall in, the earliest of equals; none without entries.
+    std::vector<BookMonth> Most() const
     {
-        if (const std::uint32_t at = m_at[position])
-            out.push_back(Finding{static_cast<FindingKind>(at >> 16), ekRcp, position,
-                                  static_cast<std::uint16_t>(at & 0xFFFFu)});
+        BookMonth best;
+        std::uint32_t most = 0;
+        for (const YearCounts& y : m_years)
+            for (int m = 1; m <= 12; ++m)
+                if (y.Months[m] > most || (y.Months[m] == most && most > 0 &&
+                                           DateKey(y.Year, m, 1) < DateKey(best.Year, best.Month, 1))) {
+                    most = y.Months[m];
+                    best = BookMonth{y.Year, m};
+                }
+        if (most > 0)
+            return {best};
+        return {};
     }
 
   private:
-    std::vector<std::uint32_t> m_at;
+    struct YearCounts {
+        int Year;
+        std::array<std::uint32_t, 13> Months;
+    };
+    std::vector<YearCounts> m_years;
+    std::size_t m_last = 0;
 };
+
+// Whether a VAT-separate entry's VAT, whose distance from the exact amount ×
+// rate is neither well inside nor well beyond the limit, is more than half a
+// satang (50 ten-thousandths) from the VAT the entry dialog works out.
+[[gnu::noinline, gnu::cold]] bool VatOffRateNearLimit(const TEntryRec& e, __int128 exact)
+{
+    const __int128 limit = static_cast<__int128>(1) << 64;
+    if (exact > -limit && exact < limit) {
+        // The dialog's long double arithmetic errs by less than five
+        // millionths of a ten-thousandth here, so it rounds as the exact
+        // quotient does unless that lies within ten millionths of a half.
+        constexpr std::int64_t kMillion = 1000000;
+        std::int64_t quotient = static_cast<std::int64_t>(exact / kMillion);
+        std::int64_t rest = static_cast<std::int64_t>(exact % kMillion);
+        if (rest < 0) {
+            rest += kMillion;
+            --quotient;
+        }
+        if (rest < kMillion / 2 - 10 || rest > kMillion / 2 + 10) {
+            const __int128 apart = static_cast<__int128>(e.Vat.Raw()) - (quotient + (rest > kMillion / 2));
+            return apart > 50 || apart < -50;
+        }
+    }
+    const std::optional<Currency> expected = ExclusiveVat(e.Amount, e.Rate);
+    if (!expected)
+        return true;
+    const __int128 apart =
+        static_cast<__int128>(e.Vat.Raw()) - expected->Raw(); // no overflow at the extremes
+    return apart > 50 || apart < -50;
+}
+
+// The VAT finding of an entry, as a bit of ListScan's: kIncludedWithVat for a
+// VAT-included entry with VAT, kVatNotRate for a VAT-separate entry whose VAT
+// is more than half a satang from its amount × rate. Worked out without a
+// branch on the answer, as about half the entries of a book may be off.
+constexpr std::uint8_t kVatNotRate = 1;
+constexpr std::uint8_t kIncludedWithVat = 2;
+
+std::uint8_t VatFinding(const TEntryRec& e)
+{
+    // The exact product first: the dialog's rounding lies within one
+    // ten-thousandth of it, so a VAT well inside the limit (49) needs no more;
+    // and where amount × rate fits in 64 bits its arithmetic is exact to within
+    // a hundredth, so a VAT well beyond it (51) needs no more either.
+    const bool included = e.VatIncluded != 0;
+    const std::uint8_t withVat = e.Vat.Raw() != 0 ? kIncludedWithVat : 0;
+    std::int64_t exact = 0;
+    std::int64_t scaled = 0;
+    std::int64_t off = 0;
+    const bool wide = __builtin_mul_overflow(e.Amount.Raw(), e.Rate.Raw(), &exact) |
+                      __builtin_mul_overflow(e.Vat.Raw(), std::int64_t{1000000}, &scaled) |
+                      __builtin_sub_overflow(scaled, exact, &off);
+    if (wide) [[unlikely]] {
+        const __int128 exactWide = static_cast<__int128>(e.Amount.Raw()) * e.Rate.Raw();
+        const __int128 offWide = static_cast<__int128>(e.Vat.Raw()) * 1000000 - exactWide;
+        const __int128 limit = static_cast<__int128>(1) << 64;
+        if (included)
+            return withVat;
+        if (offWide > -49 * 1000000 && offWide < 49 * 1000000)
+            return 0;
+        if (exactWide > -limit && exactWide < limit && (offWide >= 51 * 1000000 || offWide <= -51 * 1000000))
+            return kVatNotRate;
+        return VatOffRateNearLimit(e, exactWide) ? kVatNotRate : 0;
+    }
+    // Here amount × rate fits in 64 bits.
+    const std::uint64_t distance =
+        off < 0 ? 0 - static_cast<std::uint64_t>(off) : static_cast<std::uint64_t>(off);
+    const bool beyond = distance >= 51 * 1000000;
+    // One test for 49 <= distance < 51, as a chain of tests would branch on
+    // the answer.
+    const bool near = distance - 49 * 1000000 < 2 * 1000000;
+    if (near & !included) [[unlikely]]
+        return VatOffRateNearLimit(e, exact) ? kVatNotRate : 0;
+    const std::uint8_t separate = beyond ? kVatNotRate : 0;
+    return included ? withVat : separate;
+}
+
+// An entry's date as one number for the month test: year and month.
+std::uint32_t DateOf(const TEntryRec& e)
+{
+    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(e.Year)) << 8 | e.Month;
+}
+
+// A bill's hash as the duplicate search sorts it: the top 48 bits of the hash
+// above the entry's position. The sort takes the top 24 bits in two digits.
+constexpr int kHashDigitBits = 12;
+constexpr int kHashLowShift = 64 - 2 * kHashDigitBits;
+constexpr std::uint64_t kHashDigitMask = (std::uint64_t{1} << kHashDigitBits) - 1;
 
 // A numbered receipt as one number: its series (numbered from 1 as first
 // seen), its number, its position; so sorting the keys sorts by series, then
@@ -246,36 +333,254 @@ std::uint16_t PositionIn(std::uint64_t key)
     return static_cast<std::uint16_t>(key);
 }
 
+// The receipts' numbered bills as sort keys (kSeriesShift), their series
+// numbered as first seen: for one list, started once, given each numbered
+// bill in list order, then finished.
+class SeriesKeys final {
+  public:
+    SeriesKeys() : m_seen(16, SeriesAt{&m_series}) {}
+    SeriesKeys(const SeriesKeys&) = delete;
+    SeriesKeys& operator=(const SeriesKeys&) = delete;
+
+    void Start(std::uint16_t count) { m_keys.resize(count); }
+    void Add(const Numbered& n, std::uint16_t position)
+    {
+        const std::uint64_t hash = HashOf(n.Series);
+        const std::uint64_t packed = n.Series.Bytes | static_cast<std::uint64_t>(n.Series.Length) << 56;
+        const std::size_t slot = hash >> (64 - kCacheBits);
+        std::uint16_t number = m_cachedNumber[slot];
+        if (number == 0 || m_cachedSeries[slot] != packed) [[unlikely]] {
+            const auto next = static_cast<std::uint16_t>(m_series.size() + 1);
+            number = m_seen.Seen(n.Series, hash, next);
+            if (number == 0) {
+                m_series.push_back(n.Series);
+                number = next;
+            }
+            m_cachedSeries[slot] = packed;
+            m_cachedNumber[slot] = number;
+        }
+        m_most = std::max(m_most, n.Number);
+        m_keys[m_numbered++] = static_cast<std::uint64_t>(number) << kSeriesShift |
+                               static_cast<std::uint64_t>(n.Number) << kPositionBits | position;
+    }
+    void Finish() { m_keys.resize(m_numbered); }
+
+    std::vector<std::uint64_t>& Keys() { return m_keys; }
+    std::int32_t Most() const { return m_most; }
+    std::size_t Series() const { return m_series.size(); }
+
+  private:
+    struct SeriesAt {
+        const std::vector<BillKey>* Series;
+        BillKey operator()(std::uint16_t n) const { return (*Series)[n - 1u]; }
+    };
+    // The series last found at each of a few slots, by the series' hash: as
+    // a shop's receipts mix their series, the one before is seldom the same.
+    // A series is at most seven bytes, so its length fits in the top byte.
+    static constexpr int kCacheBits = 12;
+    std::vector<BillKey> m_series; // by number - 1
+    FirstSeen<SeriesAt> m_seen;
+    std::vector<std::uint64_t> m_cachedSeries = std::vector<std::uint64_t>(std::size_t{1} << kCacheBits, 0);
+    std::vector<std::uint16_t> m_cachedNumber = std::vector<std::uint16_t>(std::size_t{1} << kCacheBits, 0);
+    std::vector<std::uint64_t> m_keys;
+    std::size_t m_numbered = 0;
+    std::int32_t m_most = 0;
+};
+
+// What one pass over a list's records leaves for the checks, so that each
+// record is read once: each bill as a key, each date, each VAT finding, and
+// the bills' hashes ready for sorting (with the counts of their two digits).
+class ListScan final {
+    static constexpr std::size_t kPrefetchAhead = 1024;
+
+  public:
+    // With numbered (receipts), the numbered bills go to the receipts'
+    // numbering rather than to the duplicate search, which finds their
+    // duplicates among equal numbers.
+    void Scan(const TEntryRec* entries, std::uint16_t count, MonthCounts* months, SeriesKeys* numbered)
+    {
+        if (numbered != nullptr)
+            numbered->Start(count);
+        m_count = count;
+        m_bytes.resize(count);
+        m_lengths.resize(count);
+        m_dates.resize(count);
+        m_vat.resize(count);
+        m_hashes.resize(count);
+        m_low.fill(0);
+        m_high.fill(0);
+        std::size_t hashed = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            const TEntryRec& e = entries[i];
+            // The records are read well ahead: each takes too long for the
+            // processor to reach the next ones' misses by itself.
+            __builtin_prefetch(reinterpret_cast<const char*>(entries + i) + kPrefetchAhead);
+            const BillKey key = BillKeyOf(e);
+            m_bytes[i] = key.Bytes;
+            m_lengths[i] = key.Length;
+            // Bills left empty are no duplicates: their hashes are left out.
+            const std::uint64_t hash = HashOf(key);
+            std::uint32_t some = key.Length != 0;
+            if (numbered != nullptr)
+                if (const std::optional<Numbered> n = NumberOf(key)) {
+                    numbered->Add(*n, static_cast<std::uint16_t>(i + 1));
+                    some = 0;
+                }
+            m_hashes[hashed] = (hash & ~std::uint64_t{0xFFFF}) | (i + 1);
+            hashed += some;
+            m_low[(hash >> kHashLowShift) & kHashDigitMask] += some;
+            m_high[hash >> (kHashLowShift + kHashDigitBits)] += some;
+            m_dates[i] = DateOf(e);
+            if (months != nullptr && e.Month >= 1 && e.Month <= 12)
+                months->Add(e.Year, e.Month);
+            m_vat[i] = VatFinding(e);
+        }
+        m_hashes.resize(hashed);
+        if (numbered != nullptr)
+            numbered->Finish();
+    }
+
+    std::uint16_t Count() const { return m_count; }
+    BillKey Bill(std::uint16_t position) const
+    {
+        return BillKey{m_bytes[position - 1u], m_lengths[position - 1u]};
+    }
+    std::uint32_t Date(std::uint16_t position) const { return m_dates[position - 1u]; }
+    std::uint8_t Vat(std::uint16_t position) const { return m_vat[position - 1u]; }
+
+    // For each position the earlier one with the same bill (0: none). The
+    // hashes are sorted (by their top bits, keeping the list's order among
+    // equals) and compared with their neighbours, as a table of the largest
+    // list's bills would not stay in the cache.
+    void SameBills(std::vector<std::uint16_t>& same)
+    {
+        same.assign(m_count + 1u, 0);
+        SortHashes();
+        std::vector<std::uint16_t> heads; // the first entry of each bill in a run of equal top bits
+        for (std::size_t k = 0; k < m_hashes.size();) {
+            std::size_t end = k + 1;
+            while (end < m_hashes.size() &&
+                   (m_hashes[end] >> kHashLowShift) == (m_hashes[k] >> kHashLowShift))
+                ++end;
+            if (end - k > 1) {
+                heads.clear();
+                for (; k < end; ++k) {
+                    const auto position = static_cast<std::uint16_t>(m_hashes[k]);
+                    const BillKey key = Bill(position);
+                    std::uint16_t earlier = 0;
+                    for (const std::uint16_t head : heads)
+                        if (Bill(head) == key) {
+                            earlier = head;
+                            break;
+                        }
+                    if (earlier != 0)
+                        same[position] = earlier;
+                    else
+                        heads.push_back(position);
+                }
+            }
+            k = end;
+        }
+    }
+
+  private:
+    void SortHashes()
+    {
+        m_spare.resize(m_hashes.size());
+        auto scatter = [](const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to,
+                          std::array<std::uint32_t, 1u << kHashDigitBits>& counts, int shift) {
+            std::uint32_t sum = 0;
+            for (std::uint32_t& c : counts)
+                sum += std::exchange(c, sum);
+            for (const std::uint64_t h : from)
+                to[counts[(h >> shift) & kHashDigitMask]++] = h;
+        };
+        scatter(m_hashes, m_spare, m_low, kHashLowShift);
+        scatter(m_spare, m_hashes, m_high, kHashLowShift + kHashDigitBits);
+    }
+
+    std::uint16_t m_count = 0;
+    std::vector<std::uint64_t> m_bytes;
+    std::vector<std::uint8_t> m_lengths;
+    std::vector<std::uint32_t> m_dates;
+    std::vector<std::uint8_t> m_vat;
+    std::vector<std::uint64_t> m_hashes; // of the bills not empty
+    std::vector<std::uint64_t> m_spare;
+    std::array<std::uint32_t, 1u << kHashDigitBits> m_low{};  // counts of the first digit
+    std::array<std::uint32_t, 1u << kHashDigitBits> m_high{}; // and of the second
+};
+
+// The numbering finding of each receipt, by position (each has at most one):
+// its kind and the other entry, 0 for none.
+class NumberingFindings final {
+  public:
+    explicit NumberingFindings(std::size_t count) : m_at(count + 1, 0), m_same(count + 1, 0) {}
+    void Set(FindingKind kind, std::uint16_t position, std::uint16_t other)
+    {
+        m_at[position] = static_cast<std::uint32_t>(kind) << 16 | other;
+    }
+    // A numbered receipt's bill is that of an earlier one (other).
+    void SetSame(std::uint16_t position, std::uint16_t other) { m_same[position] = other; }
+    void Clear()
+    {
+        std::fill(m_at.begin(), m_at.end(), 0);
+        std::fill(m_same.begin(), m_same.end(), 0);
+    }
+    std::uint32_t At(std::uint16_t position) const { return m_at[position]; }
+    std::uint16_t Same(std::uint16_t position) const { return m_same[position]; }
+
+  private:
+    std::vector<std::uint32_t> m_at;
+    std::vector<std::uint16_t> m_same;
+};
+
 // Walks the numbers of one series in rising order (equal numbers in list order).
+// The entries of one number reach it in list order; those with the same bill
+// as an earlier one are duplicates, the others repeats.
 class SeriesWalk final {
   public:
     SeriesWalk() = default;
-    explicit SeriesWalk(std::uint64_t first) : m_first(first) {}
+    explicit SeriesWalk(std::uint64_t first) : m_first(first), m_heads{PositionIn(first)}, m_headCount(1) {}
     bool Started() const { return m_first != 0; }
     std::int32_t Last() const { return NumberIn(m_first); }
 
-    void Next(const TEntryRec* entries, std::uint64_t key, NumberingFindings& out)
+    void Next(const ListScan& scan, std::uint64_t key, NumberingFindings& out)
     {
         const std::uint16_t position = PositionIn(key);
         if (NumberIn(key) == NumberIn(m_first)) {
-            // The same bill written alike is told as a duplicate bill already.
-            if (!SameBill(entries[position - 1], entries[PositionIn(m_first) - 1]))
-                out.Set(FindingKind::NumberRepeat, position, PositionIn(m_first));
+            // The same bill written alike is told as a duplicate bill: of the
+            // first with that bill. A number is written at most eight ways
+            // (with leading zeros), so the heads are few.
+            const BillKey bill = scan.Bill(position);
+            for (std::size_t h = 0; h < m_headCount; ++h)
+                if (scan.Bill(m_heads[h]) == bill) {
+                    out.SetSame(position, m_heads[h]);
+                    if (h != 0)
+                        out.Set(FindingKind::NumberRepeat, position, PositionIn(m_first));
+                    return;
+                }
+            if (m_headCount < m_heads.size())
+                m_heads[m_headCount++] = position;
+            out.Set(FindingKind::NumberRepeat, position, PositionIn(m_first));
             return;
         }
         if (NumberIn(key) > NumberIn(m_first) + 1)
             out.Set(FindingKind::NumberGap, position, PositionIn(m_first));
         m_first = key;
+        m_heads[0] = position;
+        m_headCount = 1;
     }
 
   private:
-    std::uint64_t m_first = 0; // the first entry of the number reached
+    std::uint64_t m_first = 0;              // the first entry of the number reached
+    std::array<std::uint16_t, 9> m_heads{}; // the first entry of each bill of that number
+    std::size_t m_headCount = 0;
 };
 
 // The numbering in list order, for a shop that enters its receipts in the
 // order of their numbers (and keeps a few series). False once a number runs
 // backwards or the series are many: the keys need sorting then.
-bool WalkNumbering(const TEntryRec* entries, const std::vector<std::uint64_t>& keys, NumberingFindings& out)
+bool WalkNumbering(const ListScan& scan, const std::vector<std::uint64_t>& keys, NumberingFindings& out)
 {
     constexpr std::size_t kFewSeries = 16;
     std::array<SeriesWalk, kFewSeries + 1> walks;
@@ -290,16 +595,18 @@ bool WalkNumbering(const TEntryRec* entries, const std::vector<std::uint64_t>& k
         }
         if (NumberIn(key) < walk.Last())
             return false;
-        walk.Next(entries, key, out);
+        walk.Next(scan, key, out);
     }
     return true;
 }
 
 // Sorts keys by series, then number (a radix sort of the two as one number of
-// seriesBits + numberBits bits; keys equal in both keep their order).
+// seriesBits + numberBits bits; keys equal in both keep their order). The
+// counts of every digit are taken in one pass.
 void RadixSort(std::vector<std::uint64_t>& keys, int numberBits, int seriesBits)
 {
     constexpr int kMostDigit = 12;
+    constexpr int kMostPasses = 4; // 16 series bits and 27 number bits
     const int bits = numberBits + seriesBits;
     if (bits == 0)
         return;
@@ -310,17 +617,31 @@ void RadixSort(std::vector<std::uint64_t>& keys, int numberBits, int seriesBits)
         return static_cast<std::uint64_t>(SeriesOf(key)) << numberBits |
                static_cast<std::uint64_t>(NumberIn(key));
     };
+    std::vector<std::uint32_t> counts(static_cast<std::size_t>(passes) << digit, 0);
+    // Four digits counted at once; those beyond the passes are all zero, and
+    // counted aside.
+    std::uint32_t aside = 0;
+    std::uint32_t* const first = counts.data();
+    std::uint32_t* const second = passes > 1 ? first + (std::size_t{1} << digit) : &aside;
+    std::uint32_t* const third = passes > 2 ? first + (std::size_t{2} << digit) : &aside;
+    std::uint32_t* const fourth = passes > 3 ? first + (std::size_t{3} << digit) : &aside;
+    for (const std::uint64_t k : keys) {
+        const std::uint64_t value = sortValue(k);
+        ++first[value & mask];
+        ++second[(value >> digit) & mask];
+        ++third[(value >> (2 * digit)) & mask];
+        ++fourth[(value >> (3 * digit)) & mask];
+    }
+    static_assert(kMostPasses * kMostDigit >= 16 + kNumberBits);
     std::vector<std::uint64_t> spare(keys.size());
-    std::vector<std::uint32_t> counts(std::size_t{1} << digit);
-    for (int shift = 0; shift < bits; shift += digit) {
-        std::fill(counts.begin(), counts.end(), 0);
-        for (const std::uint64_t k : keys)
-            ++counts[(sortValue(k) >> shift) & mask];
+    for (int p = 0; p < passes; ++p) {
+        std::uint32_t* c = counts.data() + (static_cast<std::size_t>(p) << digit);
         std::uint32_t sum = 0;
-        for (std::uint32_t& c : counts)
-            sum += std::exchange(c, sum);
+        for (std::size_t d = 0; d <= mask; ++d)
+            sum += std::exchange(c[d], sum);
+        const int shift = p * digit;
         for (const std::uint64_t k : keys)
-            spare[counts[(sortValue(k) >> shift) & mask]++] = k;
+            spare[c[(sortValue(k) >> shift) & mask]++] = k;
         keys.swap(spare);
     }
 }
@@ -331,71 +652,25 @@ int BitWidth(std::uint64_t value)
 }
 
 // The numbering findings of the receipts.
-NumberingFindings ReceiptNumbering(const TEntryRec* entries, const BillKeys& bills, std::uint16_t count)
+NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered)
 {
-    NumberingFindings out(count);
-    std::vector<BillKey> series; // by number - 1
-    auto seriesAt = [&series](std::uint16_t n) { return series[n - 1]; };
-    FirstSeen<decltype(seriesAt)> seen(16, seriesAt);
-    std::vector<std::uint64_t> keys;
-    keys.reserve(count);
-    std::int32_t most = 0;
-    std::uint16_t last = 0; // the series of the receipt before
-    for (std::uint16_t i = 0; i < count; ++i) {
-        const std::optional<Numbered> n = NumberOf(bills.At(static_cast<std::uint16_t>(i + 1)));
-        if (!n)
-            continue;
-        // Most receipts are of the series of the receipt before.
-        if (last == 0 || !(series[last - 1] == n->Series)) {
-            const auto next = static_cast<std::uint16_t>(series.size() + 1);
-            last = seen.Seen(n->Series, HashOf(n->Series), next);
-            if (last == 0) {
-                series.push_back(n->Series);
-                last = next;
-            }
-        }
-        most = std::max(most, n->Number);
-        keys.push_back(static_cast<std::uint64_t>(last) << kSeriesShift |
-                       static_cast<std::uint64_t>(n->Number) << kPositionBits | (i + 1u));
-    }
-    if (WalkNumbering(entries, keys, out))
+    NumberingFindings out(scan.Count());
+    std::vector<std::uint64_t>& keys = numbered.Keys();
+    if (WalkNumbering(scan, keys, out))
         return out;
     out.Clear();
-    RadixSort(keys, BitWidth(static_cast<std::uint64_t>(most)), BitWidth(series.size()));
+    RadixSort(keys, BitWidth(static_cast<std::uint64_t>(numbered.Most())), BitWidth(numbered.Series()));
     for (std::size_t k = 0; k < keys.size();) {
         SeriesWalk walk(keys[k]);
         const std::uint16_t seriesOfWalk = SeriesOf(keys[k]);
         for (++k; k < keys.size() && SeriesOf(keys[k]) == seriesOfWalk; ++k)
-            walk.Next(entries, keys[k], out);
+            walk.Next(scan, keys[k], out);
     }
     return out;
 }
 
-// Whether a VAT-separate entry's VAT is more than half a satang (50
-// ten-thousandths) from its amount × rate, worked out as the entry dialog does.
-bool VatOffRate(const TEntryRec& e)
-{
-    // The exact product first: the dialog's rounding lies within one
-    // ten-thousandth of it, so a VAT well inside the limit needs no more.
-    const __int128 exact = static_cast<__int128>(e.Amount.Raw()) * e.Rate.Raw();
-    const __int128 off = static_cast<__int128>(e.Vat.Raw()) * 1000000 - exact;
-    if (off > -49 * 1000000 && off < 49 * 1000000)
-        return false;
-    // Where amount × rate fits in 64 bits the dialog's arithmetic is exact to
-    // within a hundredth, so a VAT this far off needs no more either.
-    const __int128 limit = static_cast<__int128>(1) << 64;
-    if (exact > -limit && exact < limit && (off >= 51 * 1000000 || off <= -51 * 1000000))
-        return true;
-    const std::optional<Currency> expected = ExclusiveVat(e.Amount, e.Rate);
-    if (!expected)
-        return true;
-    const __int128 apart =
-        static_cast<__int128>(e.Vat.Raw()) - expected->Raw(); // no overflow at the extremes
-    return apart > 50 || apart < -50;
-}
-
-// The document's months as a test of an entry's date: a mask of months for a
-// single year (or any year), else the list itself.
+// The document's months as a test of an entry's date (DateOf): a mask of
+// months for a single year (or any year), else the list itself.
 class MonthTest final {
   public:
     explicit MonthTest(const std::vector<BookMonth>& months) : m_months(months)
@@ -409,14 +684,17 @@ class MonthTest final {
                 m_mask |= static_cast<std::uint16_t>(1u << m.Month);
         }
     }
-    bool Outside(const TEntryRec& e) const
+    bool Outside(std::uint32_t date) const
     {
+        const int year = static_cast<std::int16_t>(date >> 8);
+        const int month = static_cast<int>(date & 0xFF);
         if (m_months.empty())
             return false;
-        if (m_oneYear)
-            return (m_year != 0 && e.Year != m_year) || e.Month > 12 || ((m_mask >> e.Month) & 1) == 0;
-        return std::none_of(m_months.begin(), m_months.end(), [&e](const BookMonth& m) {
-            return m.Month == e.Month && (m.Year == 0 || m.Year == e.Year);
+        if (m_oneYear) // without a branch on the date: months 13 to 15 are not in the mask
+            return (static_cast<int>(m_year != 0) & static_cast<int>(year != m_year)) |
+                   static_cast<int>(month > 12) | static_cast<int>(((m_mask >> (month & 15)) & 1) == 0);
+        return std::none_of(m_months.begin(), m_months.end(), [&](const BookMonth& m) {
+            return m.Month == month && (m.Year == 0 || m.Year == year);
         });
     }
 
@@ -427,56 +705,50 @@ class MonthTest final {
     std::uint16_t m_mask = 0;
 };
 
-void CheckList(const TVrkObj& doc, TEntryKind kind, const std::vector<BookMonth>& months,
+// A list's findings from its scan, in the order of the entries, each entry's
+// in the order of their kinds. Each possible finding is written and kept only
+// when found, so that no branch waits on what an entry holds.
+void CheckList(TEntryKind kind, ListScan& scan, SeriesKeys* numbered, const std::vector<BookMonth>& months,
                std::vector<Finding>& out)
 {
-    const std::uint16_t count = doc.Count(kind);
+    const std::uint16_t count = scan.Count();
     if (count == 0)
         return;
-    const TEntryRec* entries = doc.Entry(kind, 1);
-    const bool receipts = kind == ekRcp;
-    const BillKeys bills(entries, count);
-    const NumberingFindings numbering =
-        receipts ? ReceiptNumbering(entries, bills, count) : NumberingFindings(0);
-    auto billAt = [&bills](std::uint16_t position) { return bills.At(position); };
-    FirstSeen<decltype(billAt)> first(count, billAt);
+    const bool receipts = numbered != nullptr;
+    const NumberingFindings numbering = receipts ? ReceiptNumbering(scan, *numbered) : NumberingFindings(0);
+    std::vector<std::uint16_t> same;
+    scan.SameBills(same);
     const MonthTest monthTest(months);
-    // Each bill is hashed, and its slot fetched, kAhead entries before it is
-    // looked up, so that the table's cache misses overlap.
-    constexpr int kAhead = 16;
-    std::array<BillKey, kAhead> keys;
-    std::array<std::uint64_t, kAhead> hashes;
-    auto hashBill = [&](int i) {
-        BillKey& key = keys[i % kAhead];
-        key = bills.At(static_cast<std::uint16_t>(i + 1));
-        hashes[i % kAhead] = HashOf(key);
-        if (key.Length != 0)
-            first.Prefetch(hashes[i % kAhead]);
+    // At most four findings an entry, written as they are kept.
+    constexpr std::size_t kMostAnEntry = 4;
+    const auto written = std::make_unique_for_overwrite<std::uint64_t[]>(kMostAnEntry * count);
+    std::size_t n = 0;
+    auto write = [&](const Finding& f, bool keep) {
+        std::memcpy(&written[n], &f, sizeof f);
+        n += keep;
     };
-    for (int i = 0; i < std::min<int>(count, kAhead); ++i)
-        hashBill(i);
-    // One pass in list order, each entry's findings in the order of their kinds.
-    for (int i = 0; i < count; ++i) {
-        const TEntryRec& e = entries[i];
-        const auto position = static_cast<std::uint16_t>(i + 1);
-        const BillKey key = keys[i % kAhead];
-        const std::uint64_t hash = hashes[i % kAhead];
-        if (i + kAhead < count)
-            hashBill(i + kAhead);
-        if (key.Length != 0)
-            if (const std::uint16_t earlier = first.Seen(key, hash, position))
-                out.push_back(Finding{FindingKind::SameBill, kind, position, earlier});
-        if (receipts)
-            numbering.AppendTo(position, out);
-        if (monthTest.Outside(e))
-            out.push_back(Finding{FindingKind::OutsideMonth, kind, position});
-        if (e.VatIncluded != 0) {
-            if (e.Vat.Raw() != 0)
-                out.push_back(Finding{FindingKind::IncludedWithVat, kind, position});
-        } else if (VatOffRate(e)) {
-            out.push_back(Finding{FindingKind::VatNotRate, kind, position});
-        }
+    static_assert(sizeof(Finding) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Finding>);
+    for (int i = 1; i <= count; ++i) {
+        const auto position = static_cast<std::uint16_t>(i);
+        const std::uint16_t earlier = receipts ? same[position] | numbering.Same(position) : same[position];
+        const std::uint32_t at = receipts ? numbering.At(position) : 0;
+        const bool outside = monthTest.Outside(scan.Date(position));
+        const std::uint8_t vat = scan.Vat(position);
+        // Most entries of a list have no finding, or most have one.
+        if ((earlier | at | static_cast<std::uint32_t>(outside) | vat) == 0)
+            continue;
+        write(Finding{FindingKind::SameBill, kind, position, earlier}, earlier != 0);
+        write(Finding{static_cast<FindingKind>(at >> 16), kind, position,
+                      static_cast<std::uint16_t>(at & 0xFFFFu)},
+              at != 0);
+        write(Finding{FindingKind::OutsideMonth, kind, position}, outside);
+        write(Finding{vat & kIncludedWithVat ? FindingKind::IncludedWithVat : FindingKind::VatNotRate, kind,
+                      position},
+              vat != 0);
     }
+    const std::size_t begin = out.size();
+    out.resize(begin + n);
+    std::memcpy(static_cast<void*>(out.data() + begin), written.get(), n * sizeof(Finding));
 }
 
 // Who a party is: its tax number when given, else its name.
@@ -497,7 +769,9 @@ void CheckTaxList(const TVrkObj& doc, TEntryKind kind, const TaxDetails& tax, st
 {
     std::map<std::pair<std::string, std::string>, std::uint16_t> firstInvoice;
     const std::uint16_t count = doc.Count(kind);
-    for (std::uint16_t position = 1; position <= count; ++position) {
+    // An int: a list of 65,535 entries would wrap a 16-bit position back to 0.
+    for (int n = 1; n <= count; ++n) {
+        const auto position = static_cast<std::uint16_t>(n);
         const TaxDetail* d = tax.At(kind, position);
         if (d == nullptr)
             continue;
@@ -613,42 +887,15 @@ std::vector<BookMonth> DocumentMonths(const TVrkObj& doc)
     std::vector<BookMonth> months = HeaderMonths(doc);
     if (!months.empty())
         return months;
-    // Counts by year, each with its twelve months; most documents have one year.
-    struct YearCounts {
-        int Year;
-        std::array<std::uint32_t, 13> Months;
-    };
-    std::vector<YearCounts> years;
-    std::size_t last = 0;
+    MonthCounts counts;
     for (const TEntryKind kind : {ekRcp, ekPmt}) {
         const std::uint16_t count = doc.Count(kind);
         const TEntryRec* entries = count ? doc.Entry(kind, 1) : nullptr;
-        for (std::uint16_t i = 0; i < count; ++i) {
-            const TEntryRec& e = entries[i];
-            if (e.Month < 1 || e.Month > 12)
-                continue;
-            if (last >= years.size() || years[last].Year != e.Year) {
-                last = 0;
-                while (last < years.size() && years[last].Year != e.Year)
-                    ++last;
-                if (last == years.size())
-                    years.push_back(YearCounts{e.Year, {}});
-            }
-            ++years[last].Months[e.Month];
-        }
+        for (std::uint16_t i = 0; i < count; ++i)
+            if (entries[i].Month >= 1 && entries[i].Month <= 12)
+                counts.Add(entries[i].Year, entries[i].Month);
     }
-    BookMonth best;
-    std::uint32_t most = 0;
-    for (const YearCounts& y : years)
-        for (int m = 1; m <= 12; ++m)
-            if (y.Months[m] > most || (y.Months[m] == most && most > 0 &&
-                                       DateKey(y.Year, m, 1) < DateKey(best.Year, best.Month, 1))) {
-                most = y.Months[m];
-                best = BookMonth{y.Year, m};
-            }
-    if (most > 0)
-        months.push_back(best);
-    return months;
+    return counts.Most();
 }
 
 std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax)
@@ -657,10 +904,22 @@ std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax)
     findings.reserve(std::size_t{doc.CountRcp()} + doc.CountPmt() + 1);
     if (tax != nullptr && tax->Shop && !tax->Shop->Tin.empty() && !CheckTaxNumber(tax->Shop->Tin).Ok())
         findings.push_back(Finding{FindingKind::BadTin, ekRcp, 0});
-    const std::vector<BookMonth> months = DocumentMonths(doc);
+    // Both lists are scanned before either is checked: the document's months,
+    // when the header names none, are counted in the same pass.
+    std::vector<BookMonth> months = HeaderMonths(doc);
+    MonthCounts counts;
+    std::array<ListScan, 2> scans;
+    SeriesKeys numbered;
+    for (const TEntryKind kind : {ekRcp, ekPmt}) {
+        const std::uint16_t count = doc.Count(kind);
+        scans[kind].Scan(count ? doc.Entry(kind, 1) : nullptr, count, months.empty() ? &counts : nullptr,
+                         kind == ekRcp ? &numbered : nullptr);
+    }
+    if (months.empty())
+        months = counts.Most();
     for (const TEntryKind kind : {ekRcp, ekPmt}) {
         const auto begin = static_cast<std::ptrdiff_t>(findings.size());
-        CheckList(doc, kind, months, findings);
+        CheckList(kind, scans[kind], kind == ekRcp ? &numbered : nullptr, months, findings);
         if (tax == nullptr)
             continue;
         const auto middle = static_cast<std::ptrdiff_t>(findings.size());

@@ -151,6 +151,19 @@ TEST(BookCheck, AnInvoiceRepeatedWithItsBillIsToldOnce)
     EXPECT_EQ(found, std::vector<std::string>{"รายจ่าย ลำดับที่ 2: เลขที่บิล 7731 ซ้ำกับลำดับที่ 1"});
 }
 
+TEST(BookCheck, FullListWithTaxDetailsEnds)
+{
+    // The last position of a full list is the largest a 16-bit position holds.
+    TVrkObj doc;
+    for (int n = 1; n <= 65535; ++n)
+        doc.AddPmt(Included(1, "", 1000));
+    TaxDetails tax;
+    tax.Fit(doc);
+    tax.Lists[ekPmt][65534] = Detail("ร้านป้าแดง", "");
+    const std::vector<Finding> found = CheckBook(doc, &tax);
+    EXPECT_EQ(found, (std::vector<Finding>{Finding{FindingKind::NoSellerTin, ekPmt, 65535}}));
+}
+
 TEST(BookCheck, NumberingInListOrderAndOutOfIt)
 {
     // Entered in the order of their numbers, two series apart; then one entered late.
