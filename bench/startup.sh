@@ -32,7 +32,9 @@ cleanup() {
 trap cleanup EXIT
 
 display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# -noreset: the server would otherwise reset when its last client leaves
+# (the readiness check below), and refuse the next start while it does.
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 mkdir -m 700 "$work/runtime"
 # One private session bus for every start of both programs.
