@@ -21,10 +21,7 @@ int main(int argc, char** argv)
     vrk::TraceFirstPaint(vrk::frmMain);
     vrk::frmMain->show();
     vrk::StartupStep("main window shown");
-    // The window's contents do not need the icon: the desktop takes it as soon
-    // as it is set, and reading its pictures no longer holds up the window.
-    vrk::SetProgramIcon();
-    vrk::StartupStep("program icon set");
+    vrk::SetProgramIconAfterFirstPaint(vrk::frmMain);
     vrk::StartRecovery();
     vrk::StartupStep("recovery session open");
     vrk::OpenCommandLineDocuments(vrk::TApplication::arguments().mid(1));

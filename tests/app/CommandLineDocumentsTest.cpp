@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QTest>
+#include <QWidget>
 
 #include <cerrno>
 #include <cstring>
@@ -131,6 +133,17 @@ TEST_F(CommandLineDocumentsTest, WindowsCarryTheProgramIconInEverySize)
         const QList<QSize> sizes = window->windowIcon().availableSizes();
         EXPECT_TRUE(sizes.contains(QSize(16, 16)) && sizes.contains(QSize(256, 256))) << sizes.size();
     }
+    QApplication::setWindowIcon(QIcon());
+}
+
+TEST_F(CommandLineDocumentsTest, TheIconFollowsTheFirstPaintOfTheWindow)
+{
+    QApplication::setWindowIcon(QIcon());
+    QWidget window;
+    SetProgramIconAfterFirstPaint(&window);
+    window.show();
+    QTRY_VERIFY_WITH_TIMEOUT(QApplication::windowIcon().availableSizes().contains(QSize(256, 256)), 10000);
+    EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(16, 16)));
     QApplication::setWindowIcon(QIcon());
 }
 
