@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QIcon>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -44,6 +45,13 @@ class IconAfterPaint final : public QObject {
             return;
         m_done = true;
         SetProgramIcon();
+        // A document window shown before keeps the title-bar icon it was made
+        // with: only top-level windows hear of the application's new icon.
+        if (auto* window = qobject_cast<QWidget*>(parent()))
+            for (QMdiSubWindow* document : window->findChildren<QMdiSubWindow*>()) {
+                QEvent changed(QEvent::WindowIconChange);
+                QCoreApplication::sendEvent(document, &changed);
+            }
         StartupStep("program icon set");
         deleteLater();
     }

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <QWidget>
 
@@ -136,14 +139,31 @@ TEST_F(CommandLineDocumentsTest, WindowsCarryTheProgramIconInEverySize)
     QApplication::setWindowIcon(QIcon());
 }
 
+// A start sets the icon after the main window's first paint; a document
+// named on the command line is open by then, and its title bar must show the
+// program icon as one opened later does.
 TEST_F(CommandLineDocumentsTest, TheIconFollowsTheFirstPaintOfTheWindow)
 {
     QApplication::setWindowIcon(QIcon());
-    QWidget window;
-    SetProgramIconAfterFirstPaint(&window);
-    window.show();
+    OpenCommandLineDocuments({WriteDocument("early.vx", 1, 0)});
+    auto* early = qobject_cast<QMdiSubWindow*>(frmMain->ActiveChild()->parentWidget());
+    SetProgramIconAfterFirstPaint(frmMain);
+    frmMain->show();
     QTRY_VERIFY_WITH_TIMEOUT(QApplication::windowIcon().availableSizes().contains(QSize(256, 256)), 10000);
-    EXPECT_TRUE(window.windowIcon().availableSizes().contains(QSize(16, 16)));
+    EXPECT_TRUE(frmMain->windowIcon().availableSizes().contains(QSize(16, 16)));
+
+    OpenCommandLineDocuments({WriteDocument("late.vx", 1, 0)});
+    auto* late = qobject_cast<QMdiSubWindow*>(frmMain->ActiveChild()->parentWidget());
+    ASSERT_TRUE(early && late && early != late);
+    // Each seen as the active one, at one size: only their icons could differ.
+    early->resize(late->size());
+    const QRect titleIcon(0, 0, 32, 20); // the icon at the title bar's start
+    const QImage lateIcon = late->grab(titleIcon).toImage();
+    early->mdiArea()->setActiveSubWindow(early);
+    QApplication::processEvents();
+    EXPECT_EQ(early->grab(titleIcon).toImage(), lateIcon);
+    for (TfrmChild* child : frmMain->Children())
+        child->CloseWithoutQuestion();
     QApplication::setWindowIcon(QIcon());
 }
 
