@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/FontFaces.h"
 #include "platform/StartupTrace.h"
 #include "platform/UiServices.h"
 
@@ -11,6 +12,8 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     StartupStep("Qt application built");
     setApplicationName(kAppTitle);
+    RegisterStandInFaces();
+    StartupStep("print faces registered");
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

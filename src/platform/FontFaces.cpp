@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 
 namespace vrk {
 
@@ -51,19 +50,7 @@ bool MakePrintFace(QByteArray& data)
     return true;
 }
 
-std::once_flag g_registered;
-
-void RegisterNow()
-{
-    for (const char* path : kNotoFiles) {
-        QFile file(QString::fromLatin1(path));
-        if (!file.open(QIODevice::ReadOnly))
-            continue;
-        QByteArray data = file.readAll();
-        if (MakePrintFace(data))
-            QFontDatabase::addApplicationFontFromData(data);
-    }
-}
+bool g_registered = false;
 
 } // namespace
 
@@ -77,7 +64,17 @@ const FaceStandIn* FindStandIn(const QString& face)
 
 void RegisterStandInFaces()
 {
-    std::call_once(g_registered, RegisterNow);
+    if (g_registered)
+        return;
+    g_registered = true;
+    for (const char* path : kNotoFiles) {
+        QFile file(QString::fromLatin1(path));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray data = file.readAll();
+        if (MakePrintFace(data))
+            QFontDatabase::addApplicationFontFromData(data);
+    }
 }
 
 QFont StandInFont(const QFont& requested)
@@ -85,7 +82,6 @@ QFont StandInFont(const QFont& requested)
     const FaceStandIn* entry = FindStandIn(requested.family());
     if (!entry)
         return requested;
-    RegisterStandInFaces(); // before the family is first looked up
     QFont font = requested;
     // The Thai faces have no Latin letters or digits: those come from Noto
     // Sans, of the same design, so that amounts measure the same on every

@@ -22,9 +22,8 @@ struct FaceStandIn {
 const FaceStandIn* FindStandIn(const QString& face);
 
 // Registers the program's own print faces (Noto Sans Thai regular and bold
-// from fonts-noto-core, whole, under a family name of their own), once: a
-// later call, from any thread, returns when they are registered. The first
-// stand-in font asked for calls it; a start calls it beside the main thread.
+// from fonts-noto-core, whole, under a family name of their own). Safe to
+// call more than once; the application object calls it.
 void RegisterStandInFaces();
 
 // The font to draw with for a font the program (or the user) asked for: a
