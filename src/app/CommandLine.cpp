@@ -19,7 +19,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
@@ -230,11 +229,9 @@ template <class Print> int WritePdf(const PrintPdfRequest& request, Print&& prin
     }
 
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(request.Out);
+    AimAtPdfFile(printer, request.Out, request.In);
     printer.setPageSize(QPageSize(QPageSize::A4));
     printer.setPageOrientation(QPageLayout::Landscape);
-    printer.setDocName(QFileInfo(request.In).fileName());
 
     QFont font(request.Face);
     font.setPixelSize(request.PixelSize);
@@ -244,8 +241,7 @@ template <class Print> int WritePdf(const PrintPdfRequest& request, Print&& prin
         return 1;
     }
     if (printed != Printed::Whole) {
-        PrintError(QString::fromStdString(
-            IoError("เขียนแฟ้ม", request.Out.toStdString(), "การพิมพ์ลงแฟ้ม PDF ไม่สำเร็จ").what()));
+        PrintError(PdfNotWritten(request.Out));
         return 1;
     }
     return 0;

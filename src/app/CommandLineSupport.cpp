@@ -56,6 +56,18 @@ std::optional<QString> OutFolderRefusal(const QString& out)
     return QString::fromStdString(IoError("เขียนแฟ้ม", out.toStdString(), std::strerror(errno)).what());
 }
 
+void AimAtPdfFile(QPrinter& printer, const QString& out, const QString& document)
+{
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(out);
+    printer.setDocName(QFileInfo(document).fileName());
+}
+
+QString PdfNotWritten(const QString& out)
+{
+    return QString::fromStdString(IoError("เขียนแฟ้ม", out.toStdString(), "การพิมพ์ลงแฟ้ม PDF ไม่สำเร็จ").what());
+}
+
 void UseOffscreenWithoutDisplay()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&

@@ -2,6 +2,7 @@
 
 #include "platform/Application.h"
 
+#include <QPrinter>
 #include <QString>
 
 #include <cstdio>
@@ -31,6 +32,11 @@ std::optional<QString> LoadDocument(const QString& path, TVrkObj& doc);
 // The system's reason, as the program says it, when the folder of out cannot
 // take a new file (missing, not a folder, no permission).
 std::optional<QString> OutFolderRefusal(const QString& out);
+
+// Aims printer at a PDF file out, titled with the document's file name.
+void AimAtPdfFile(QPrinter& printer, const QString& out, const QString& document);
+// The error of a PDF that could not be written whole.
+QString PdfNotWritten(const QString& out);
 
 // No window is shown: without a display Qt's offscreen platform serves.
 void UseOffscreenWithoutDisplay();

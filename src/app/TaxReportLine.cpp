@@ -11,7 +11,6 @@
 #include "print/TaxReportCommands.h"
 #include "print/TaxReportPaper.h"
 
-#include <QFileInfo>
 #include <QPageSize>
 #include <QPrinter>
 
@@ -71,9 +70,16 @@ std::optional<QString> Read(const QStringList& paths, Sources& sources)
     return std::nullopt;
 }
 
-TaxReportKind KindOf(TaxPaper paper)
+// The report of each month asked for.
+std::vector<TaxReport> ReportsOf(TaxPaper paper, const std::vector<TaxSource>& sources,
+                                 const std::vector<TaxMonth>& months)
 {
-    return paper == TaxPaper::SalesReport ? TaxReportKind::Sales : TaxReportKind::Purchases;
+    const TaxReportKind kind =
+        paper == TaxPaper::SalesReport ? TaxReportKind::Sales : TaxReportKind::Purchases;
+    std::vector<TaxReport> reports;
+    for (TaxMonth month : months)
+        reports.push_back(BuildTaxReport(sources, kind, month));
+    return reports;
 }
 
 int WritePdf(const TaxReportRequest& request, const std::vector<TaxSource>& sources,
@@ -84,9 +90,7 @@ int WritePdf(const TaxReportRequest& request, const std::vector<TaxSource>& sour
         return 1;
     }
     QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(request.Out);
-    printer.setDocName(QFileInfo(request.In.front()).fileName());
+    AimAtPdfFile(printer, request.Out, request.In.front());
     QFont face(request.Face);
     face.setPixelSize(request.PixelSize);
     const ReportFont font{face, Qt::black};
@@ -101,10 +105,8 @@ int WritePdf(const TaxReportRequest& request, const std::vector<TaxSource>& sour
         }
         printed = PrintPagedReport(printer, paper);
     } else {
-        std::vector<TaxReport> reports;
-        for (TaxMonth month : months)
-            reports.push_back(BuildTaxReport(sources, KindOf(request.Paper), month));
-        const TaxReportPaper paper = PrepareTaxReport(printer, std::move(reports), shop, font, ScreenPpi());
+        const TaxReportPaper paper =
+            PrepareTaxReport(printer, ReportsOf(request.Paper, sources, months), shop, font, ScreenPpi());
         if (paper.RowsPerPage() < 1) {
             PrintError(kFontTooLargeMessage);
             return 1;
@@ -112,8 +114,7 @@ int WritePdf(const TaxReportRequest& request, const std::vector<TaxSource>& sour
         printed = PrintPagedReport(printer, paper);
     }
     if (!printed) {
-        PrintError(QString::fromStdString(
-            IoError("เขียนแฟ้ม", request.Out.toStdString(), "การพิมพ์ลงแฟ้ม PDF ไม่สำเร็จ").what()));
+        PrintError(PdfNotWritten(request.Out));
         return 1;
     }
     return 0;
@@ -126,10 +127,7 @@ void WriteCsv(const TaxReportRequest& request, const std::vector<TaxSource>& sou
     if (request.Paper == TaxPaper::Pp30) {
         text = Pp30Csv(BuildPp30Months(sources, months, request.Filing));
     } else {
-        std::vector<TaxReport> reports;
-        for (TaxMonth month : months)
-            reports.push_back(BuildTaxReport(sources, KindOf(request.Paper), month));
-        text = TaxReportCsv(reports);
+        text = TaxReportCsv(ReportsOf(request.Paper, sources, months));
     }
     SafeWrite write(Native(request.Out), request.Out.toStdString());
     write.Write(text.data(), text.size());

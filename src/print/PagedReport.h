@@ -5,6 +5,8 @@
 #include <QPageLayout>
 #include <QSize>
 
+#include <cstddef>
+
 namespace vrk {
 
 class ReportCanvas;
@@ -33,5 +35,24 @@ class PagedReport {
     // Draws one page; the canvas is set to Font(surface).
     virtual void DrawPage(ReportCanvas& canvas, PageSurface surface, int page) const = 0;
 };
+
+// The rows a page holds below its fixedLines of headings and totals, on a
+// page pageHeight high in lines lineHeight high; 0 for a line of no height.
+inline int RowsPerPage(int pageHeight, int lineHeight, int fixedLines)
+{
+    if (lineHeight < 1)
+        return 0;
+    return (pageHeight - 1) / lineHeight - fixedLines;
+}
+
+// The pages of rows at rowsPerPage a page: at least one, as an empty report
+// and one whose font is too large still print their one page.
+inline int PagesFor(std::size_t rows, int rowsPerPage)
+{
+    if (rowsPerPage < 1 || rows == 0)
+        return 1;
+    const auto per = static_cast<std::size_t>(rowsPerPage);
+    return static_cast<int>((rows + per - 1) / per);
+}
 
 } // namespace vrk

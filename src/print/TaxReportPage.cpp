@@ -1,5 +1,7 @@
 #include "print/TaxReportPage.h"
 
+#include "print/PagedReport.h"
+
 #include <algorithm>
 
 namespace vrk {
@@ -83,17 +85,12 @@ class ReportWriter {
 
 int TaxReportRowsPerPage(int pageHeight, int lineHeight)
 {
-    if (lineHeight < 1)
-        return 0;
-    return (pageHeight - 1) / lineHeight - kTaxReportFixedLines;
+    return RowsPerPage(pageHeight, lineHeight, kTaxReportFixedLines);
 }
 
 int TaxReportPageCount(std::size_t rows, int rowsPerPage)
 {
-    if (rowsPerPage < 1 || rows == 0)
-        return 1;
-    const auto per = static_cast<std::size_t>(rowsPerPage);
-    return static_cast<int>((rows + per - 1) / per);
+    return PagesFor(rows, rowsPerPage);
 }
 
 std::array<int, 9> TaxReportColumns(int width)

@@ -3,6 +3,7 @@
 #include "model/BahtText.h"
 #include "model/Book.h"
 #include "model/VatSummaryCsv.h"
+#include "print/PagedReport.h"
 
 #include <algorithm>
 
@@ -92,17 +93,12 @@ class PageWriter {
 
 int VatRowsPerPage(int pageHeight, int lineHeight)
 {
-    if (lineHeight < 1)
-        return 0;
-    return (pageHeight - 1) / lineHeight - kVatSummaryFixedLines;
+    return RowsPerPage(pageHeight, lineHeight, kVatSummaryFixedLines);
 }
 
 int VatPageCount(std::size_t months, int rowsPerPage)
 {
-    if (rowsPerPage < 1 || months == 0)
-        return 1;
-    return static_cast<int>((months + static_cast<std::size_t>(rowsPerPage) - 1) /
-                            static_cast<std::size_t>(rowsPerPage));
+    return PagesFor(months, rowsPerPage);
 }
 
 std::array<int, 12> VatColumns(int width)
