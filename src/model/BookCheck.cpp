@@ -1,5 +1,6 @@
 #include "model/BookCheck.h"
 
+#include "model/CheckRecord.h"
 #include "model/EntryFilter.h"
 #include "model/TaxNumber.h"
 #include "model/Vat.h"
@@ -17,45 +18,13 @@ namespace vrk {
 
 namespace {
 
+using namespace bookcheck;
+
 constexpr std::array<std::string_view, 12> kMonthNames = {"มกราคม",  "กุมภาพันธ์", "มีนาคม",    "เมษายน",
                                                           "พฤษภาคม", "มิถุนายน",  "กรกฎาคม",  "สิงหาคม",
                                                           "กันยายน",  "ตุลาคม",   "พฤศจิกายน", "ธันวาคม"};
 constexpr std::array<std::string_view, 12> kMonthShort = {"ม.ค.", "ก.พ.", "มี.ค.", "เม.ย.", "พ.ค.", "มิ.ย.",
                                                           "ก.ค.", "ส.ค.", "ก.ย.", "ต.ค.",  "พ.ย.", "ธ.ค."};
-
-// A bill of at most eight bytes, without the spaces around it, as one number
-// (with its length, so "A" and "A\0" differ) for quick comparison.
-struct BillKey {
-    std::uint64_t Bytes = 0;
-    std::uint8_t Length = 0;
-    bool operator==(const BillKey&) const = default;
-};
-
-std::string_view Trimmed(std::string_view s)
-{
-    while (!s.empty() && s.front() == ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
-// bytes lies within a record's bill, so the eight bytes from its start are all
-// within the record; those after the text are masked off.
-BillKey KeyOf(std::string_view bytes)
-{
-    BillKey key;
-    std::memcpy(&key.Bytes, bytes.data(), sizeof key.Bytes);
-    key.Length = static_cast<std::uint8_t>(bytes.size());
-    if (key.Length < 8)
-        key.Bytes &= (std::uint64_t{1} << (8 * key.Length)) - 1;
-    return key;
-}
-
-std::uint64_t HashOf(BillKey key)
-{
-    return (key.Bytes ^ key.Length) * 0x9E3779B97F4A7C15ULL;
-}
 
 // An open-addressed table from a key to the first number (1-based) given
 // with it (the receipts' series): four bytes a slot, the number and a
@@ -117,78 +86,27 @@ template <class KeyAt> class FirstSeen final {
     KeyAt m_keyAt;
 };
 
-// A bill with spaces around it, trimmed.
-[[gnu::noinline]] BillKey TrimmedKeyOf(const TEntryRec& e)
-{
-    const std::string_view bill = Trimmed(e.Bill.Bytes());
-    return bill.empty() ? BillKey{} : KeyOf(bill);
-}
-
-[[gnu::always_inline]] inline BillKey BillKeyOf(const TEntryRec& e)
-{
-    // Most bills have no space around them: their eight bytes, read at
-    // once, are the key already.
-    std::uint64_t bytes;
-    std::memcpy(&bytes, e.Bill.Chars, sizeof bytes);
-    const std::size_t length = e.Bill.Size();
-    const std::uint64_t inside = length == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * length)) - 1;
-    bytes &= inside;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    constexpr std::uint64_t kLow = ~kHigh;
-    const std::uint64_t x = bytes ^ 0x2020202020202020ULL; // a space is a zero byte here
-    const std::uint64_t spaces = ~(((x & kLow) + kLow) | x) & kHigh & inside;
-    if (spaces == 0) [[likely]]
-        return BillKey{bytes, static_cast<std::uint8_t>(length)};
-    return TrimmedKeyOf(e);
-}
-
-// A receipt's bill split into the text before its last digits (the series)
-// and the number they write; a bill holds at most eight digits.
-struct Numbered {
-    BillKey Series;
-    std::int32_t Number;
-};
-
-// The digits at the end of a bill (its key), found and read eight bytes at once.
-[[gnu::always_inline]] inline std::optional<Numbered> NumberOf(BillKey bill)
-{
-    constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
-    constexpr std::uint64_t kLow = ~kHigh;
-    const std::uint64_t low = bill.Bytes & kLow;
-    // A byte is a digit when its high bit is clear and its low seven bits lie in 0x30..0x39.
-    const std::uint64_t digit =
-        ((low + 0x5050505050505050ULL) & ~(low + 0x4646464646464646ULL) & ~bill.Bytes) & kHigh;
-    if (bill.Length == 0)
-        return std::nullopt;
-    // The bill's last byte moved to the top; the bytes shifted in count as no digit.
-    const int shift = 8 * (8 - bill.Length);
-    const std::uint64_t notDigit = ~(digit << shift) & kHigh;
-    const int digits = notDigit == 0 ? bill.Length : __builtin_clzll(notDigit) / 8;
-    if (digits == 0)
-        return std::nullopt;
-    // The digits to the top bytes, as the values 0..9, zeros before them:
-    // then pairs, fours and the eight are joined by multiplying.
-    const std::uint64_t digitBytes = ~std::uint64_t{0} << (64 - 8 * digits);
-    std::uint64_t v = ((bill.Bytes << shift) & digitBytes) - (0x3030303030303030ULL & digitBytes);
-    v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFULL;
-    v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFULL;
-    v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFULL;
-    const int prefix = bill.Length - digits;
-    const std::uint64_t prefixMask = prefix == 0 ? 0 : ~std::uint64_t{0} >> (64 - 8 * prefix);
-    return Numbered{BillKey{bill.Bytes & prefixMask, static_cast<std::uint8_t>(prefix)},
-                    static_cast<std::int32_t>(v)};
-}
-
-std::optional<Numbered> NumberOf(const TEntryRec& e)
-{
-    return NumberOf(BillKeyOf(e));
-}
-
 // Entries counted by the month they are dated in, year by year (most
 // documents have one year).
 class MonthCounts final {
   public:
-    void Add(int year, int month)
+    // Dates as DateOf gives them; those of no month (0, 13 and beyond) are
+    // not counted. Counted by runs of one date, as a book's dates run so.
+    void Add(const std::uint32_t* dates, std::size_t count)
+    {
+        std::size_t k = 0;
+        while (k < count) {
+            const std::uint32_t date = dates[k];
+            std::size_t end = k + 1;
+            while (end < count && dates[end] == date)
+                ++end;
+            const int month = static_cast<int>(date & 0xFF);
+            if (month >= 1 && month <= 12)
+                Add(static_cast<std::int16_t>(date >> 8), month, static_cast<std::uint32_t>(end - k));
+            k = end;
+        }
+    }
+    void Add(int year, int month, std::uint32_t count = 1)
     {
         if (m_last >= m_years.size() || m_years[m_last].Year != year) {
             m_last = 0;
@@ -197,7 +115,7 @@ class MonthCounts final {
             if (m_last == m_years.size())
                 m_years.push_back(YearCounts{year, {}});
         }
-        ++m_years[m_last].Months[static_cast<std::size_t>(month)];
+        m_years[m_last].Months[static_cast<std::size_t>(month)] += count;
     }
     // The month most entries fall in, the earliest of equals; none without entries.
     std::vector<BookMonth> Most() const
@@ -224,88 +142,6 @@ class MonthCounts final {
     std::vector<YearCounts> m_years;
     std::size_t m_last = 0;
 };
-
-// Whether a VAT-separate entry's VAT, whose distance from the exact amount ×
-// rate is neither well inside nor well beyond the limit, is more than half a
-// satang (50 ten-thousandths) from the VAT the entry dialog works out.
-[[gnu::noinline, gnu::cold]] bool VatOffRateNearLimit(const TEntryRec& e, __int128 exact)
-{
-    const __int128 limit = static_cast<__int128>(1) << 64;
-    if (exact > -limit && exact < limit) {
-        // The dialog's long double arithmetic errs by less than five
-        // millionths of a ten-thousandth here, so it rounds as the exact
-        // quotient does unless that lies within ten millionths of a half.
-        constexpr std::int64_t kMillion = 1000000;
-        std::int64_t quotient = static_cast<std::int64_t>(exact / kMillion);
-        std::int64_t rest = static_cast<std::int64_t>(exact % kMillion);
-        if (rest < 0) {
-            rest += kMillion;
-            --quotient;
-        }
-        if (rest < kMillion / 2 - 10 || rest > kMillion / 2 + 10) {
-            const __int128 apart = static_cast<__int128>(e.Vat.Raw()) - (quotient + (rest > kMillion / 2));
-            return apart > 50 || apart < -50;
-        }
-    }
-    const std::optional<Currency> expected = ExclusiveVat(e.Amount, e.Rate);
-    if (!expected)
-        return true;
-    const __int128 apart =
-        static_cast<__int128>(e.Vat.Raw()) - expected->Raw(); // no overflow at the extremes
-    return apart > 50 || apart < -50;
-}
-
-// The VAT finding of an entry, as a bit of ListScan's: kIncludedWithVat for a
-// VAT-included entry with VAT, kVatNotRate for a VAT-separate entry whose VAT
-// is more than half a satang from its amount × rate. Worked out without a
-// branch on the answer, as about half the entries of a book may be off.
-constexpr std::uint8_t kVatNotRate = 1;
-constexpr std::uint8_t kIncludedWithVat = 2;
-
-std::uint8_t VatFinding(const TEntryRec& e)
-{
-    // The exact product first: the dialog's rounding lies within one
-    // ten-thousandth of it, so a VAT well inside the limit (49) needs no more;
-    // and where amount × rate fits in 64 bits its arithmetic is exact to within
-    // a hundredth, so a VAT well beyond it (51) needs no more either.
-    const bool included = e.VatIncluded != 0;
-    const std::uint8_t withVat = e.Vat.Raw() != 0 ? kIncludedWithVat : 0;
-    std::int64_t exact = 0;
-    std::int64_t scaled = 0;
-    std::int64_t off = 0;
-    const bool wide = __builtin_mul_overflow(e.Amount.Raw(), e.Rate.Raw(), &exact) |
-                      __builtin_mul_overflow(e.Vat.Raw(), std::int64_t{1000000}, &scaled) |
-                      __builtin_sub_overflow(scaled, exact, &off);
-    if (wide) [[unlikely]] {
-        const __int128 exactWide = static_cast<__int128>(e.Amount.Raw()) * e.Rate.Raw();
-        const __int128 offWide = static_cast<__int128>(e.Vat.Raw()) * 1000000 - exactWide;
-        const __int128 limit = static_cast<__int128>(1) << 64;
-        if (included)
-            return withVat;
-        if (offWide > -49 * 1000000 && offWide < 49 * 1000000)
-            return 0;
-        if (exactWide > -limit && exactWide < limit && (offWide >= 51 * 1000000 || offWide <= -51 * 1000000))
-            return kVatNotRate;
-        return VatOffRateNearLimit(e, exactWide) ? kVatNotRate : 0;
-    }
-    // Here amount × rate fits in 64 bits.
-    const std::uint64_t distance =
-        off < 0 ? 0 - static_cast<std::uint64_t>(off) : static_cast<std::uint64_t>(off);
-    const bool beyond = distance >= 51 * 1000000;
-    // One test for 49 <= distance < 51, as a chain of tests would branch on
-    // the answer.
-    const bool near = distance - 49 * 1000000 < 2 * 1000000;
-    if (near & !included) [[unlikely]]
-        return VatOffRateNearLimit(e, exact) ? kVatNotRate : 0;
-    const std::uint8_t separate = beyond ? kVatNotRate : 0;
-    return included ? withVat : separate;
-}
-
-// An entry's date as one number for the month test: year and month.
-std::uint32_t DateOf(const TEntryRec& e)
-{
-    return static_cast<std::uint32_t>(static_cast<std::uint16_t>(e.Year)) << 8 | e.Month;
-}
 
 // A bill's hash as the duplicate search sorts it: the top 48 bits of the hash
 // above the entry's position. The sort takes the top 24 bits in two digits.
@@ -343,25 +179,27 @@ class SeriesKeys final {
     SeriesKeys& operator=(const SeriesKeys&) = delete;
 
     void Start(std::uint16_t count) { m_keys.resize(count); }
-    void Add(const Numbered& n, std::uint16_t position)
+    // A numbered bill: its series as ReadRecords gives it (bytes, length in
+    // the top byte) and its number.
+    void Add(std::uint64_t packed, std::int32_t n, std::uint16_t position)
     {
-        const std::uint64_t hash = HashOf(n.Series);
-        const std::uint64_t packed = n.Series.Bytes | static_cast<std::uint64_t>(n.Series.Length) << 56;
+        const BillKey series{packed & 0x00FFFFFFFFFFFFFFULL, static_cast<std::uint8_t>(packed >> 56)};
+        const std::uint64_t hash = HashOf(series);
         const std::size_t slot = hash >> (64 - kCacheBits);
         std::uint16_t number = m_cachedNumber[slot];
         if (number == 0 || m_cachedSeries[slot] != packed) [[unlikely]] {
             const auto next = static_cast<std::uint16_t>(m_series.size() + 1);
-            number = m_seen.Seen(n.Series, hash, next);
+            number = m_seen.Seen(series, hash, next);
             if (number == 0) {
-                m_series.push_back(n.Series);
+                m_series.push_back(series);
                 number = next;
             }
             m_cachedSeries[slot] = packed;
             m_cachedNumber[slot] = number;
         }
-        m_most = std::max(m_most, n.Number);
+        m_most = std::max(m_most, n);
         m_keys[m_numbered++] = static_cast<std::uint64_t>(number) << kSeriesShift |
-                               static_cast<std::uint64_t>(n.Number) << kPositionBits | position;
+                               static_cast<std::uint64_t>(n) << kPositionBits | position;
     }
     void Finish() { m_keys.resize(m_numbered); }
 
@@ -391,8 +229,6 @@ class SeriesKeys final {
 // record is read once: each bill as a key, each date, each VAT finding, and
 // the bills' hashes ready for sorting (with the counts of their two digits).
 class ListScan final {
-    static constexpr std::size_t kPrefetchAhead = 1024;
-
   public:
     // With numbered (receipts), the numbered bills go to the receipts'
     // numbering rather than to the duplicate search, which finds their
@@ -410,30 +246,34 @@ class ListScan final {
         m_low.fill(0);
         m_high.fill(0);
         std::size_t hashed = 0;
-        for (std::size_t i = 0; i < count; ++i) {
-            const TEntryRec& e = entries[i];
-            // The records are read well ahead: each takes too long for the
-            // processor to reach the next ones' misses by itself.
-            __builtin_prefetch(reinterpret_cast<const char*>(entries + i) + kPrefetchAhead);
-            const BillKey key = BillKeyOf(e);
-            m_bytes[i] = key.Bytes;
-            m_lengths[i] = key.Length;
-            // Bills left empty are no duplicates: their hashes are left out.
-            const std::uint64_t hash = HashOf(key);
-            std::uint32_t some = key.Length != 0;
-            if (numbered != nullptr)
-                if (const std::optional<Numbered> n = NumberOf(key)) {
-                    numbered->Add(*n, static_cast<std::uint16_t>(i + 1));
+        // The records are read a block at a time into columns, the block's
+        // hashes and numbers kept only while it is sorted out.
+        constexpr std::size_t kBlock = 256;
+        std::array<std::uint64_t, kBlock> hashes;
+        std::array<std::uint64_t, kBlock> series;
+        std::array<std::int32_t, kBlock> numbers;
+        for (std::size_t start = 0; start < count; start += kBlock) {
+            const std::size_t size = std::min<std::size_t>(kBlock, count - start);
+            ReadRecords(entries + start, size,
+                        RecordColumns{m_bytes.data() + start, m_lengths.data() + start,
+                                      m_dates.data() + start, m_vat.data() + start, hashes.data(),
+                                      series.data(), numbers.data()});
+            for (std::size_t k = 0; k < size; ++k) {
+                const std::size_t i = start + k;
+                // Bills left empty are no duplicates: their hashes are left out.
+                std::uint32_t some = m_lengths[i] != 0;
+                if (numbered != nullptr && numbers[k] >= 0) {
+                    numbered->Add(series[k], numbers[k], static_cast<std::uint16_t>(i + 1));
                     some = 0;
                 }
-            m_hashes[hashed] = (hash & ~std::uint64_t{0xFFFF}) | (i + 1);
-            hashed += some;
-            m_low[(hash >> kHashLowShift) & kHashDigitMask] += some;
-            m_high[hash >> (kHashLowShift + kHashDigitBits)] += some;
-            m_dates[i] = DateOf(e);
-            if (months != nullptr && e.Month >= 1 && e.Month <= 12)
-                months->Add(e.Year, e.Month);
-            m_vat[i] = VatFinding(e);
+                const std::uint64_t hash = hashes[k];
+                m_hashes[hashed] = (hash & ~std::uint64_t{0xFFFF}) | (i + 1);
+                hashed += some;
+                m_low[(hash >> kHashLowShift) & kHashDigitMask] += some;
+                m_high[hash >> (kHashLowShift + kHashDigitBits)] += some;
+            }
+            if (months != nullptr)
+                months->Add(m_dates.data() + start, size);
         }
         m_hashes.resize(hashed);
         if (numbered != nullptr)

@@ -1,0 +1,162 @@
+#include "model/CheckRecord.h"
+
+#include <cstddef>
+#include <immintrin.h>
+
+// GCC 12's vector headers start some results from an undefined vector, and
+// then warn of it.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+
+// Eight records at once in 512-bit vectors, for processors that have them;
+// the rest read one at a time. Every lane gives what ReadRecord gives: lanes
+// the vectors cannot settle (a bill with spaces around it, figures too large
+// for 64-bit products, a VAT near the limit) are read again by ReadRecord.
+namespace vrk::bookcheck {
+
+namespace {
+
+#define VRK_WIDE __attribute__((target("avx512f,avx512dq,avx512cd,avx512vl,avx512bw")))
+
+bool WideAvailable()
+{
+    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
+                                  __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512vl") &&
+                                  __builtin_cpu_supports("avx512bw");
+    return available;
+}
+
+VRK_WIDE inline __m512i Set(std::uint64_t value)
+{
+    return _mm512_set1_epi64(static_cast<long long>(value));
+}
+
+// Reads eight bytes at offset of each of the eight records from at.
+VRK_WIDE inline __m512i Gather(const char* at, std::size_t offset, __m512i strides)
+{
+    return _mm512_i64gather_epi64(strides, at + offset, 1);
+}
+
+// Bounds under which amount × rate and VAT × 1,000,000, and their difference,
+// fit in 64 bits: 110 million baht, a rate of 419 %, VAT of 440 million baht.
+constexpr std::uint64_t kMostAmount = std::uint64_t{1} << 40;
+constexpr std::uint64_t kMostRate = std::uint64_t{1} << 22;
+constexpr std::uint64_t kMostVat = std::uint64_t{1} << 42;
+
+VRK_WIDE void ReadEight(const char* at, __m512i strides, const RecordColumns& out, std::size_t k,
+                        __mmask8& again)
+{
+    const __m512i ones = Set(~std::uint64_t{0});
+    const __m512i high = Set(0x8080808080808080ULL);
+    const __m512i low = Set(0x7F7F7F7F7F7F7F7FULL);
+
+    // Day, month, year and the bill's length; then the bill's eight bytes.
+    const __m512i head = Gather(at, 0, strides);
+    __m512i bytes = Gather(at, offsetof(TEntryRec, Bill) + 1, strides);
+    const __m512i length = _mm512_min_epu64(_mm512_and_si512(_mm512_srli_epi64(head, 32), Set(0xFF)), Set(8));
+    const __m512i lengthBits = _mm512_slli_epi64(length, 3);
+    const __m512i inside = _mm512_sub_epi64(_mm512_sllv_epi64(Set(1), lengthBits), Set(1)); // all at 64
+    bytes = _mm512_and_si512(bytes, inside);
+    const __m512i x = _mm512_xor_si512(bytes, Set(0x2020202020202020ULL));
+    const __m512i notSpace = _mm512_or_si512(_mm512_add_epi64(_mm512_and_si512(x, low), low), x);
+    const __mmask8 spaces = _mm512_test_epi64_mask(_mm512_andnot_si512(notSpace, high), inside);
+
+    const __m512i hash = _mm512_mullo_epi64(_mm512_xor_si512(bytes, length), Set(0x9E3779B97F4A7C15ULL));
+    const __m512i date =
+        _mm512_or_si512(_mm512_slli_epi64(_mm512_and_si512(_mm512_srli_epi64(head, 16), Set(0xFFFF)), 8),
+                        _mm512_and_si512(_mm512_srli_epi64(head, 8), Set(0xFF)));
+
+    // The digits at the bill's end, as NumberOf finds and reads them.
+    const __m512i lowBits = _mm512_and_si512(bytes, low);
+    const __m512i digit =
+        _mm512_and_si512(_mm512_andnot_si512(_mm512_add_epi64(lowBits, Set(0x4646464646464646ULL)),
+                                             _mm512_add_epi64(lowBits, Set(0x5050505050505050ULL))),
+                         _mm512_andnot_si512(bytes, high));
+    const __m512i shift = _mm512_sub_epi64(Set(64), lengthBits);
+    const __m512i notDigit = _mm512_andnot_si512(_mm512_sllv_epi64(digit, shift), high);
+    const __m512i digits = _mm512_srli_epi64(_mm512_lzcnt_epi64(notDigit), 3);
+    const __mmask8 numbered = _mm512_test_epi64_mask(digits, digits);
+    const __m512i digitBytes =
+        _mm512_sllv_epi64(ones, _mm512_sub_epi64(Set(64), _mm512_slli_epi64(digits, 3)));
+    __m512i v = _mm512_sub_epi64(_mm512_and_si512(_mm512_sllv_epi64(bytes, shift), digitBytes),
+                                 _mm512_and_si512(Set(0x3030303030303030ULL), digitBytes));
+    v = _mm512_and_si512(_mm512_add_epi64(_mm512_mullo_epi64(v, Set(10)), _mm512_srli_epi64(v, 8)),
+                         Set(0x00FF00FF00FF00FFULL));
+    v = _mm512_and_si512(_mm512_add_epi64(_mm512_mullo_epi64(v, Set(100)), _mm512_srli_epi64(v, 16)),
+                         Set(0x0000FFFF0000FFFFULL));
+    v = _mm512_and_si512(_mm512_add_epi64(_mm512_mullo_epi64(v, Set(10000)), _mm512_srli_epi64(v, 32)),
+                         Set(0xFFFFFFFFULL));
+    const __m512i prefix = _mm512_sub_epi64(length, digits);
+    const __m512i prefixMask =
+        _mm512_srlv_epi64(ones, _mm512_sub_epi64(Set(64), _mm512_slli_epi64(prefix, 3)));
+    const __m512i series =
+        _mm512_maskz_or_epi64(numbered, _mm512_and_si512(bytes, prefixMask), _mm512_slli_epi64(prefix, 56));
+    const __m512i number = _mm512_mask_blend_epi64(numbered, ones, v);
+
+    // The VAT test of VatFinding, where the products fit in 64 bits.
+    const __m512i amount = Gather(at, offsetof(TEntryRec, Amount), strides);
+    const __m512i vat = Gather(at, offsetof(TEntryRec, Vat), strides);
+    const __m512i rate = Gather(at, offsetof(TEntryRec, Rate), strides);
+    // The four bytes before the flag lie within the record; the eight after it may not.
+    const __m512i flag = _mm512_srli_epi64(Gather(at, offsetof(TEntryRec, VatIncluded) - 4, strides), 32);
+    const __mmask8 included = _mm512_test_epi64_mask(flag, Set(0xFF));
+    const __mmask8 fits = _mm512_cmple_epu64_mask(_mm512_abs_epi64(amount), Set(kMostAmount)) &
+                          _mm512_cmple_epu64_mask(_mm512_abs_epi64(rate), Set(kMostRate)) &
+                          _mm512_cmple_epu64_mask(_mm512_abs_epi64(vat), Set(kMostVat));
+    const __m512i off =
+        _mm512_sub_epi64(_mm512_mullo_epi64(vat, Set(1000000)), _mm512_mullo_epi64(amount, rate));
+    const __m512i distance = _mm512_abs_epi64(off);
+    const __mmask8 beyond = _mm512_cmpge_epu64_mask(distance, Set(51 * 1000000));
+    const __mmask8 near =
+        _mm512_cmplt_epu64_mask(_mm512_sub_epi64(distance, Set(49 * 1000000)), Set(2 * 1000000));
+    const __mmask8 withVat = _mm512_test_epi64_mask(vat, vat);
+    const __m512i finding =
+        _mm512_mask_blend_epi64(included, _mm512_maskz_mov_epi64(beyond, Set(kVatNotRate)),
+                                _mm512_maskz_mov_epi64(withVat, Set(kIncludedWithVat)));
+
+    _mm512_storeu_si512(out.Bill + k, bytes);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out.Length + k), _mm512_cvtepi64_epi8(length));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.Date + k), _mm512_cvtepi64_epi32(date));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out.Vat + k), _mm512_cvtepi64_epi8(finding));
+    _mm512_storeu_si512(out.Hash + k, hash);
+    _mm512_storeu_si512(out.Series + k, series);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.Number + k), _mm512_cvtepi64_epi32(number));
+    again = static_cast<__mmask8>(spaces | static_cast<__mmask8>(~fits) |
+                                  (near & static_cast<__mmask8>(~included)));
+}
+
+constexpr std::size_t kAhead = 32; // records
+
+VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const RecordColumns& out)
+{
+    const __m512i strides =
+        _mm512_mullo_epi64(_mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7), Set(sizeof(TEntryRec)));
+    const char* const base = reinterpret_cast<const char*>(entries);
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        // Gathers leave the processor's own prefetching behind: the eight
+        // records a few groups ahead are asked for now.
+        const char* ahead = base + (k + kAhead) * sizeof(TEntryRec);
+        for (std::size_t line = 0; line < 8 * sizeof(TEntryRec); line += 64)
+            __builtin_prefetch(ahead + line);
+        __mmask8 again = 0;
+        ReadEight(base + k * sizeof(TEntryRec), strides, out, k, again);
+        for (unsigned lanes = again; lanes != 0; lanes &= lanes - 1) {
+            const std::size_t lane = k + static_cast<std::size_t>(__builtin_ctz(lanes));
+            ReadRecord(entries[lane], out, lane);
+        }
+    }
+    for (; k < count; ++k)
+        ReadRecord(entries[k], out, k);
+}
+
+} // namespace
+
+bool ReadRecordsWide(const TEntryRec* entries, std::size_t count, const RecordColumns& out)
+{
+    if (!WideAvailable())
+        return false;
+    ReadAllWide(entries, count, out);
+    return true;
+}
+
+} // namespace vrk::bookcheck
