@@ -1,5 +1,6 @@
 #include "model/BookCheck.h"
 
+#include "model/CheckFindings.h"
 #include "model/CheckRecord.h"
 #include "model/EntryFilter.h"
 #include "model/TaxNumber.h"
@@ -285,8 +286,9 @@ class ListScan final {
     {
         return BillKey{m_bytes[position - 1u], m_lengths[position - 1u]};
     }
-    std::uint32_t Date(std::uint16_t position) const { return m_dates[position - 1u]; }
-    std::uint8_t Vat(std::uint16_t position) const { return m_vat[position - 1u]; }
+    // From the first entry.
+    const std::uint32_t* Dates() const { return m_dates.data(); }
+    const std::uint8_t* Vats() const { return m_vat.data(); }
 
     // For each position the earlier one with the same bill (0: none). The
     // hashes are sorted (by their top bits, keeping the list's order among
@@ -366,8 +368,9 @@ class NumberingFindings final {
         std::fill(m_at.begin(), m_at.end(), 0);
         std::fill(m_same.begin(), m_same.end(), 0);
     }
-    std::uint32_t At(std::uint16_t position) const { return m_at[position]; }
-    std::uint16_t Same(std::uint16_t position) const { return m_same[position]; }
+    // By position, from 0.
+    const std::uint32_t* At() const { return m_at.data(); }
+    const std::uint16_t* Same() const { return m_same.data(); }
 
   private:
     std::vector<std::uint32_t> m_at;
@@ -515,24 +518,25 @@ class MonthTest final {
   public:
     explicit MonthTest(const std::vector<BookMonth>& months) : m_months(months)
     {
-        m_oneYear = !months.empty() && std::all_of(months.begin(), months.end(), [&](const BookMonth& m) {
-            return m.Year == months.front().Year;
-        });
-        if (m_oneYear) {
-            m_year = months.front().Year;
+        m_oneYear = months.empty() || std::all_of(months.begin(), months.end(), [&](const BookMonth& m) {
+                        return m.Year == months.front().Year;
+                    });
+        m_mask.Empty = months.empty();
+        if (m_oneYear && !months.empty()) {
+            m_mask.AnyYear = months.front().Year == 0;
+            m_mask.Year = static_cast<std::uint16_t>(months.front().Year);
             for (const BookMonth& m : months)
-                m_mask |= static_cast<std::uint16_t>(1u << m.Month);
+                m_mask.Months |= static_cast<std::uint16_t>(1u << m.Month);
         }
     }
+    // The months as a mask, when they lie in one year (or any).
+    const MonthMask* Mask() const { return m_oneYear ? &m_mask : nullptr; }
     bool Outside(std::uint32_t date) const
     {
+        if (m_oneYear)
+            return m_mask.Outside(date);
         const int year = static_cast<std::int16_t>(date >> 8);
         const int month = static_cast<int>(date & 0xFF);
-        if (m_months.empty())
-            return false;
-        if (m_oneYear) // without a branch on the date: months 13 to 15 are not in the mask
-            return (static_cast<int>(m_year != 0) & static_cast<int>(year != m_year)) |
-                   static_cast<int>(month > 12) | static_cast<int>(((m_mask >> (month & 15)) & 1) == 0);
         return std::none_of(m_months.begin(), m_months.end(), [&](const BookMonth& m) {
             return m.Month == month && (m.Year == 0 || m.Year == year);
         });
@@ -541,8 +545,7 @@ class MonthTest final {
   private:
     const std::vector<BookMonth>& m_months;
     bool m_oneYear = false;
-    int m_year = 0;
-    std::uint16_t m_mask = 0;
+    MonthMask m_mask;
 };
 
 // A list's findings from its scan, in the order of the entries, each entry's
@@ -559,33 +562,22 @@ void CheckList(TEntryKind kind, ListScan& scan, SeriesKeys* numbered, const std:
     std::vector<std::uint16_t> same;
     scan.SameBills(same);
     const MonthTest monthTest(months);
-    // At most four findings an entry, written as they are kept.
-    constexpr std::size_t kMostAnEntry = 4;
-    const auto written = std::make_unique_for_overwrite<std::uint64_t[]>(kMostAnEntry * count);
-    std::size_t n = 0;
-    auto write = [&](const Finding& f, bool keep) {
-        std::memcpy(&written[n], &f, sizeof f);
-        n += keep;
-    };
-    static_assert(sizeof(Finding) == sizeof(std::uint64_t) && std::is_trivially_copyable_v<Finding>);
-    for (int i = 1; i <= count; ++i) {
-        const auto position = static_cast<std::uint16_t>(i);
-        const std::uint16_t earlier = receipts ? same[position] | numbering.Same(position) : same[position];
-        const std::uint32_t at = receipts ? numbering.At(position) : 0;
-        const bool outside = monthTest.Outside(scan.Date(position));
-        const std::uint8_t vat = scan.Vat(position);
-        // Most entries of a list have no finding, or most have one.
-        if ((earlier | at | static_cast<std::uint32_t>(outside) | vat) == 0)
-            continue;
-        write(Finding{FindingKind::SameBill, kind, position, earlier}, earlier != 0);
-        write(Finding{static_cast<FindingKind>(at >> 16), kind, position,
-                      static_cast<std::uint16_t>(at & 0xFFFFu)},
-              at != 0);
-        write(Finding{FindingKind::OutsideMonth, kind, position}, outside);
-        write(Finding{vat & kIncludedWithVat ? FindingKind::IncludedWithVat : FindingKind::VatNotRate, kind,
-                      position},
-              vat != 0);
+    // Months of several years are tested one date at a time.
+    std::vector<std::uint8_t> outside;
+    if (monthTest.Mask() == nullptr) {
+        outside.resize(count);
+        for (std::size_t k = 0; k < count; ++k)
+            outside[k] = monthTest.Outside(scan.Dates()[k]);
     }
+    const EntryFindings found{same.data() + 1,
+                              receipts ? numbering.Same() + 1 : nullptr,
+                              receipts ? numbering.At() + 1 : nullptr,
+                              outside.empty() ? nullptr : outside.data(),
+                              scan.Dates(),
+                              monthTest.Mask() ? *monthTest.Mask() : MonthMask{},
+                              scan.Vats()};
+    const auto written = std::make_unique_for_overwrite<std::uint64_t[]>(FindingsRoom(count));
+    const std::size_t n = WriteFindings(kind, count, found, written.get());
     const std::size_t begin = out.size();
     out.resize(begin + n);
     std::memcpy(static_cast<void*>(out.data() + begin), written.get(), n * sizeof(Finding));

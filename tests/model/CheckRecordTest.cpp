@@ -1,4 +1,5 @@
 #include "model/CheckRecord.h"
+#include "model/CheckFindings.h"
 
 #include <gtest/gtest.h>
 
@@ -110,6 +111,72 @@ TEST(CheckRecord, EightAtOnceReadsAsOneAtATime)
         EXPECT_EQ(wide.Number[k], one.Number[k]);
         if (HasFailure())
             break;
+    }
+}
+
+// Findings as written: each of the eight bytes a Finding.
+std::vector<Finding> AsFindings(const std::vector<std::uint64_t>& written, std::size_t count)
+{
+    std::vector<Finding> findings(count);
+    std::memcpy(static_cast<void*>(findings.data()), written.data(), count * sizeof(Finding));
+    return findings;
+}
+
+TEST(CheckFindings, EightAtOnceWriteAsOneAtATime)
+{
+    std::mt19937 random(11);
+    auto pick = [&](std::uint32_t below) { return random() % below; };
+    // A list of 8 k + 5 entries: the last five are written one at a time.
+    constexpr std::size_t kCount = 4005;
+    std::vector<std::uint16_t> same(kCount), numberSame(kCount);
+    std::vector<std::uint32_t> numbering(kCount), dates(kCount);
+    std::vector<std::uint8_t> outside(kCount), vat(kCount);
+    for (std::size_t k = 0; k < kCount; ++k) {
+        // Runs of entries with nothing found, and entries with everything.
+        const bool quiet = (k / 16) % 3 == 0;
+        same[k] = quiet || pick(3) ? 0 : static_cast<std::uint16_t>(pick(65536));
+        numberSame[k] = quiet || pick(4) ? 0 : static_cast<std::uint16_t>(pick(65536));
+        const auto kind = pick(2) ? FindingKind::NumberGap : FindingKind::NumberRepeat;
+        numbering[k] = quiet || pick(2) ? 0 : static_cast<std::uint32_t>(kind) << 16 | pick(65536);
+        outside[k] = quiet ? 0 : static_cast<std::uint8_t>(pick(2));
+        vat[k] = quiet ? 0 : static_cast<std::uint8_t>(pick(3));
+        // Years 2566 to 2568 (and one stored negative), months 0 to 15.
+        const std::int16_t year =
+            pick(50) == 0 ? std::int16_t{-2567} : static_cast<std::int16_t>(2566 + pick(3));
+        dates[k] = static_cast<std::uint32_t>(static_cast<std::uint16_t>(year)) << 8 | pick(16);
+    }
+    struct Case {
+        const char* Name;
+        TEntryKind List;
+        bool Receipts;
+        bool OutsideGiven;
+        MonthMask Months;
+    };
+    const Case cases[] = {
+        {"receipts, months of one year", ekRcp, true, false,
+         MonthMask{false, false, 2567, 0b0000'0000'0000'1110}},
+        {"payments, months of any year", ekPmt, false, false,
+         MonthMask{false, true, 0, 0b0001'0000'0000'0010}},
+        {"payments, no months", ekPmt, false, false, MonthMask{}},
+        {"receipts, months of several years", ekRcp, true, true, MonthMask{}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const EntryFindings in{same.data(),
+                               c.Receipts ? numberSame.data() : nullptr,
+                               c.Receipts ? numbering.data() : nullptr,
+                               c.OutsideGiven ? outside.data() : nullptr,
+                               dates.data(),
+                               c.Months,
+                               vat.data()};
+        std::vector<std::uint64_t> wide(FindingsRoom(kCount));
+        std::size_t wideCount = 0;
+        if (!WriteFindingsWide(c.List, kCount, in, wide.data(), wideCount))
+            GTEST_SKIP() << "this processor has no 512-bit vectors";
+        std::vector<std::uint64_t> one(FindingsRoom(kCount));
+        const std::size_t oneCount = WriteFindingsFrom(c.List, 0, kCount, in, one.data());
+        ASSERT_GT(oneCount, kCount / 2);
+        EXPECT_EQ(AsFindings(wide, wideCount), AsFindings(one, oneCount));
     }
 }
 

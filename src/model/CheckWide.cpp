@@ -1,16 +1,17 @@
+#include "model/CheckFindings.h"
 #include "model/CheckRecord.h"
 
 #include <cstddef>
+#include <cstring>
 #include <immintrin.h>
 
 // GCC 12's vector headers start some results from an undefined vector, and
 // then warn of it.
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
-// Eight records at once in 512-bit vectors, for processors that have them;
-// the rest read one at a time. Every lane gives what ReadRecord gives: lanes
-// the vectors cannot settle (a bill with spaces around it, figures too large
-// for 64-bit products, a VAT near the limit) are read again by ReadRecord.
+// The book check's reading of records and writing of findings, eight entries
+// at once in 512-bit vectors, for processors that have them. Each gives what
+// the one-at-a-time way gives.
 namespace vrk::bookcheck {
 
 namespace {
@@ -42,6 +43,9 @@ constexpr std::uint64_t kMostAmount = std::uint64_t{1} << 40;
 constexpr std::uint64_t kMostRate = std::uint64_t{1} << 22;
 constexpr std::uint64_t kMostVat = std::uint64_t{1} << 42;
 
+// Every lane gives what ReadRecord gives: lanes the vectors cannot settle (a
+// bill with spaces around it, figures too large for 64-bit products, a VAT
+// near the limit) are read again by ReadRecord.
 VRK_WIDE void ReadEight(const char* at, __m512i strides, const RecordColumns& out, std::size_t k,
                         __mmask8& again)
 {
@@ -149,7 +153,120 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
         ReadRecord(entries[k], out, k);
 }
 
+// A Finding's eight bytes: kind, list, position, other entry (and two unused).
+bool FindingLaidOut()
+{
+    const Finding f{FindingKind::NumberGap, ekPmt, 0x1234, 0x5678};
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, &f, sizeof f);
+    return (bytes & 0xFFFFFFFFFFFFULL) == 0x567812340101ULL;
+}
+
+// The bits of an eight-bit mask moved four apart: bit e to bit 4e.
+inline std::uint32_t Spread(std::uint32_t bits)
+{
+    bits = (bits | bits << 12) & 0x000F000Fu;
+    bits = (bits | bits << 6) & 0x03030303u;
+    return (bits | bits << 3) & 0x11111111u;
+}
+
+// Eight dates from k tested as MonthMask::Outside does: 1 for outside.
+VRK_WIDE inline __m512i OutsideMonths(const EntryFindings& in, std::size_t k)
+{
+    const MonthMask& m = in.Months;
+    if (m.Empty)
+        return _mm512_setzero_si512();
+    const __m512i date =
+        _mm512_cvtepu32_epi64(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in.Dates + k)));
+    const __m512i month = _mm512_and_si512(date, Set(0xFF));
+    const __mmask8 otherYear =
+        m.AnyYear ? 0
+                  : _mm512_cmpneq_epu64_mask(_mm512_and_si512(_mm512_srli_epi64(date, 8), Set(0xFFFF)),
+                                             Set(m.Year));
+    const __mmask8 inMask =
+        _mm512_test_epi64_mask(_mm512_srlv_epi64(Set(m.Months), _mm512_and_si512(month, Set(15))), Set(1));
+    const __mmask8 outside =
+        otherYear | _mm512_cmpgt_epu64_mask(month, Set(12)) | static_cast<__mmask8>(~inMask);
+    return _mm512_maskz_mov_epi64(outside, Set(1));
+}
+
+VRK_WIDE std::size_t WriteAllWide(TEntryKind list, std::size_t count, const EntryFindings& in,
+                                  std::uint64_t* out)
+{
+    const __m512i listByte = Set(static_cast<std::uint64_t>(list) << 8);
+    const __m512i lanes = _mm512_setr_epi64(1, 2, 3, 4, 5, 6, 7, 8);
+    // Four findings of eight entries, by kind, to the order of the entries.
+    const __m512i pairsLow = _mm512_setr_epi64(0, 8, 1, 9, 2, 10, 3, 11);
+    const __m512i pairsHigh = _mm512_setr_epi64(4, 12, 5, 13, 6, 14, 7, 15);
+    const __m512i firstTwo = _mm512_setr_epi64(0, 1, 8, 9, 2, 3, 10, 11);
+    const __m512i lastTwo = _mm512_setr_epi64(4, 5, 12, 13, 6, 7, 14, 15);
+    std::size_t n = 0;
+    std::size_t k = 0;
+    for (; k + 8 <= count; k += 8) {
+        __m512i earlier =
+            _mm512_cvtepu16_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in.Same + k)));
+        if (in.NumberSame != nullptr)
+            earlier = _mm512_or_si512(earlier, _mm512_cvtepu16_epi64(_mm_loadu_si128(
+                                                   reinterpret_cast<const __m128i*>(in.NumberSame + k))));
+        const __m512i at = in.Numbering != nullptr ? _mm512_cvtepu32_epi64(_mm256_loadu_si256(
+                                                         reinterpret_cast<const __m256i*>(in.Numbering + k)))
+                                                   : _mm512_setzero_si512();
+        const __m512i outside =
+            in.Outside != nullptr
+                ? _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in.Outside + k)))
+                : OutsideMonths(in, k);
+        const __m512i vat =
+            _mm512_cvtepu8_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(in.Vat + k)));
+        const __mmask8 same = _mm512_test_epi64_mask(earlier, earlier);
+        const __mmask8 numbering = _mm512_test_epi64_mask(at, at);
+        const __mmask8 dated = _mm512_test_epi64_mask(outside, outside);
+        const __mmask8 taxed = _mm512_test_epi64_mask(vat, vat);
+        if ((same | numbering | dated | taxed) == 0)
+            continue;
+        const __m512i base =
+            _mm512_or_si512(listByte, _mm512_slli_epi64(_mm512_add_epi64(Set(k), lanes), 16));
+        const __m512i sameBill = _mm512_or_si512(base, _mm512_slli_epi64(earlier, 32));
+        const __m512i numbered = _mm512_or_si512(_mm512_or_si512(base, _mm512_srli_epi64(at, 16)),
+                                                 _mm512_slli_epi64(_mm512_and_si512(at, Set(0xFFFF)), 32));
+        const __m512i outsideMonth =
+            _mm512_or_si512(base, Set(static_cast<std::uint64_t>(FindingKind::OutsideMonth)));
+        const __m512i vatKind =
+            _mm512_mask_blend_epi64(_mm512_test_epi64_mask(vat, Set(kIncludedWithVat)),
+                                    Set(static_cast<std::uint64_t>(FindingKind::VatNotRate)),
+                                    Set(static_cast<std::uint64_t>(FindingKind::IncludedWithVat)));
+        const __m512i vatFinding = _mm512_or_si512(base, vatKind);
+        const __m512i low01 = _mm512_permutex2var_epi64(sameBill, pairsLow, numbered);
+        const __m512i high01 = _mm512_permutex2var_epi64(sameBill, pairsHigh, numbered);
+        const __m512i low23 = _mm512_permutex2var_epi64(outsideMonth, pairsLow, vatFinding);
+        const __m512i high23 = _mm512_permutex2var_epi64(outsideMonth, pairsHigh, vatFinding);
+        const __m512i entries[4] = {_mm512_permutex2var_epi64(low01, firstTwo, low23),
+                                    _mm512_permutex2var_epi64(low01, lastTwo, low23),
+                                    _mm512_permutex2var_epi64(high01, firstTwo, high23),
+                                    _mm512_permutex2var_epi64(high01, lastTwo, high23)};
+        const std::uint32_t keep =
+            Spread(same) | Spread(numbering) << 1 | Spread(dated) << 2 | Spread(taxed) << 3;
+        for (std::size_t two = 0; two < 4; ++two) {
+            const auto mask = static_cast<__mmask8>(keep >> (8 * two));
+            // Compressed in a register and stored whole: compressing into
+            // memory is slow on some processors. The room allows the tail.
+            _mm512_storeu_si512(out + n, _mm512_maskz_compress_epi64(mask, entries[two]));
+            n += static_cast<std::size_t>(__builtin_popcount(mask));
+        }
+    }
+    return n + WriteFindingsFrom(list, k, count, in, out + n);
+}
+
 } // namespace
+
+bool WriteFindingsWide(TEntryKind list, std::size_t count, const EntryFindings& in, std::uint64_t* out,
+                       std::size_t& written)
+{
+    static const bool laidOut = FindingLaidOut();
+    if (!WideAvailable() || !laidOut)
+        return false;
+    written = WriteAllWide(list, count, in, out);
+    return true;
+}
 
 bool ReadRecordsWide(const TEntryRec* entries, std::size_t count, const RecordColumns& out)
 {
