@@ -27,6 +27,22 @@ constexpr std::array<std::string_view, 12> kMonthNames = {"มกราคม", 
 constexpr std::array<std::string_view, 12> kMonthShort = {"ม.ค.", "ก.พ.", "มี.ค.", "เม.ย.", "พ.ค.", "มิ.ย.",
                                                           "ก.ค.", "ส.ค.", "ก.ย.", "ต.ค.",  "พ.ย.", "ธ.ค."};
 
+// Allocates like std::allocator, and leaves new elements of a resize
+// unwritten: the check's columns are written in full before they are read.
+template <class T> struct LeftUnwritten : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = LeftUnwritten<U>;
+    };
+    LeftUnwritten() = default;
+    template <class U> LeftUnwritten(const LeftUnwritten<U>&) noexcept {}
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+template <class T> using Column = std::vector<T, LeftUnwritten<T>>;
+
 // An open-addressed table from a key to the first number (1-based) given
 // with it (the receipts' series): four bytes a slot, the number and a
 // fingerprint of the key. The keys themselves are kept by the caller (KeyAt
@@ -204,7 +220,7 @@ class SeriesKeys final {
     }
     void Finish() { m_keys.resize(m_numbered); }
 
-    std::vector<std::uint64_t>& Keys() { return m_keys; }
+    Column<std::uint64_t>& Keys() { return m_keys; }
     std::int32_t Most() const { return m_most; }
     std::size_t Series() const { return m_series.size(); }
 
@@ -221,7 +237,7 @@ class SeriesKeys final {
     FirstSeen<SeriesAt> m_seen;
     std::vector<std::uint64_t> m_cachedSeries = std::vector<std::uint64_t>(std::size_t{1} << kCacheBits, 0);
     std::vector<std::uint16_t> m_cachedNumber = std::vector<std::uint16_t>(std::size_t{1} << kCacheBits, 0);
-    std::vector<std::uint64_t> m_keys;
+    Column<std::uint64_t> m_keys;
     std::size_t m_numbered = 0;
     std::int32_t m_most = 0;
 };
@@ -329,7 +345,7 @@ class ListScan final {
     void SortHashes()
     {
         m_spare.resize(m_hashes.size());
-        auto scatter = [](const std::vector<std::uint64_t>& from, std::vector<std::uint64_t>& to,
+        auto scatter = [](const Column<std::uint64_t>& from, Column<std::uint64_t>& to,
                           std::array<std::uint32_t, 1u << kHashDigitBits>& counts, int shift) {
             std::uint32_t sum = 0;
             for (std::uint32_t& c : counts)
@@ -342,12 +358,12 @@ class ListScan final {
     }
 
     std::uint16_t m_count = 0;
-    std::vector<std::uint64_t> m_bytes;
-    std::vector<std::uint8_t> m_lengths;
-    std::vector<std::uint32_t> m_dates;
-    std::vector<std::uint8_t> m_vat;
-    std::vector<std::uint64_t> m_hashes; // of the bills not empty
-    std::vector<std::uint64_t> m_spare;
+    Column<std::uint64_t> m_bytes;
+    Column<std::uint8_t> m_lengths;
+    Column<std::uint32_t> m_dates;
+    Column<std::uint8_t> m_vat;
+    Column<std::uint64_t> m_hashes; // of the bills not empty
+    Column<std::uint64_t> m_spare;
     std::array<std::uint32_t, 1u << kHashDigitBits> m_low{};  // counts of the first digit
     std::array<std::uint32_t, 1u << kHashDigitBits> m_high{}; // and of the second
 };
@@ -423,7 +439,7 @@ class SeriesWalk final {
 // The numbering in list order, for a shop that enters its receipts in the
 // order of their numbers (and keeps a few series). False once a number runs
 // backwards or the series are many: the keys need sorting then.
-bool WalkNumbering(const ListScan& scan, const std::vector<std::uint64_t>& keys, NumberingFindings& out)
+bool WalkNumbering(const ListScan& scan, const Column<std::uint64_t>& keys, NumberingFindings& out)
 {
     constexpr std::size_t kFewSeries = 16;
     std::array<SeriesWalk, kFewSeries + 1> walks;
@@ -446,7 +462,7 @@ bool WalkNumbering(const ListScan& scan, const std::vector<std::uint64_t>& keys,
 // Sorts keys by series, then number (a radix sort of the two as one number of
 // seriesBits + numberBits bits; keys equal in both keep their order). The
 // counts of every digit are taken in one pass.
-void RadixSort(std::vector<std::uint64_t>& keys, int numberBits, int seriesBits)
+void RadixSort(Column<std::uint64_t>& keys, int numberBits, int seriesBits)
 {
     constexpr int kMostDigit = 12;
     constexpr int kMostPasses = 4; // 16 series bits and 27 number bits
@@ -476,7 +492,7 @@ void RadixSort(std::vector<std::uint64_t>& keys, int numberBits, int seriesBits)
         ++fourth[(value >> (3 * digit)) & mask];
     }
     static_assert(kMostPasses * kMostDigit >= 16 + kNumberBits);
-    std::vector<std::uint64_t> spare(keys.size());
+    Column<std::uint64_t> spare(keys.size());
     for (int p = 0; p < passes; ++p) {
         std::uint32_t* c = counts.data() + (static_cast<std::size_t>(p) << digit);
         std::uint32_t sum = 0;
@@ -498,7 +514,7 @@ int BitWidth(std::uint64_t value)
 NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered)
 {
     NumberingFindings out(scan.Count());
-    std::vector<std::uint64_t>& keys = numbered.Keys();
+    Column<std::uint64_t>& keys = numbered.Keys();
     if (WalkNumbering(scan, keys, out))
         return out;
     out.Clear();

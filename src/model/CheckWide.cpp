@@ -46,16 +46,24 @@ constexpr std::uint64_t kMostVat = std::uint64_t{1} << 42;
 // Every lane gives what ReadRecord gives: lanes the vectors cannot settle (a
 // bill with spaces around it, figures too large for 64-bit products, a VAT
 // near the limit) are read again by ReadRecord.
-VRK_WIDE void ReadEight(const char* at, __m512i strides, const RecordColumns& out, std::size_t k,
-                        __mmask8& again)
+// The fields of eight records, a lane each.
+struct Fields {
+    __m512i Head;  // day, month, year, the bill's length
+    __m512i Bytes; // the bill's eight bytes
+    __m512i Amount;
+    __m512i Vat;
+    __m512i Rate;
+    __m512i Flag; // VAT included
+};
+
+VRK_WIDE void ReadEight(const Fields& f, const RecordColumns& out, std::size_t k, __mmask8& again)
 {
     const __m512i ones = Set(~std::uint64_t{0});
     const __m512i high = Set(0x8080808080808080ULL);
     const __m512i low = Set(0x7F7F7F7F7F7F7F7FULL);
 
-    // Day, month, year and the bill's length; then the bill's eight bytes.
-    const __m512i head = Gather(at, 0, strides);
-    __m512i bytes = Gather(at, offsetof(TEntryRec, Bill) + 1, strides);
+    const __m512i head = f.Head;
+    __m512i bytes = f.Bytes;
     const __m512i length = _mm512_min_epu64(_mm512_and_si512(_mm512_srli_epi64(head, 32), Set(0xFF)), Set(8));
     const __m512i lengthBits = _mm512_slli_epi64(length, 3);
     const __m512i inside = _mm512_sub_epi64(_mm512_sllv_epi64(Set(1), lengthBits), Set(1)); // all at 64
@@ -97,12 +105,10 @@ VRK_WIDE void ReadEight(const char* at, __m512i strides, const RecordColumns& ou
     const __m512i number = _mm512_mask_blend_epi64(numbered, ones, v);
 
     // The VAT test of VatFinding, where the products fit in 64 bits.
-    const __m512i amount = Gather(at, offsetof(TEntryRec, Amount), strides);
-    const __m512i vat = Gather(at, offsetof(TEntryRec, Vat), strides);
-    const __m512i rate = Gather(at, offsetof(TEntryRec, Rate), strides);
-    // The four bytes before the flag lie within the record; the eight after it may not.
-    const __m512i flag = _mm512_srli_epi64(Gather(at, offsetof(TEntryRec, VatIncluded) - 4, strides), 32);
-    const __mmask8 included = _mm512_test_epi64_mask(flag, Set(0xFF));
+    const __m512i amount = f.Amount;
+    const __m512i vat = f.Vat;
+    const __m512i rate = f.Rate;
+    const __mmask8 included = _mm512_test_epi64_mask(f.Flag, f.Flag);
     const __mmask8 fits = _mm512_cmple_epu64_mask(_mm512_abs_epi64(amount), Set(kMostAmount)) &
                           _mm512_cmple_epu64_mask(_mm512_abs_epi64(rate), Set(kMostRate)) &
                           _mm512_cmple_epu64_mask(_mm512_abs_epi64(vat), Set(kMostVat));
@@ -142,8 +148,19 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
         const char* ahead = base + (k + kAhead) * sizeof(TEntryRec);
         for (std::size_t line = 0; line < 8 * sizeof(TEntryRec); line += 64)
             __builtin_prefetch(ahead + line);
+        const char* at = base + k * sizeof(TEntryRec);
+        // The flag is read with the four bytes before it, all within the
+        // record; the eight bytes from the flag may not be.
+        const Fields f{
+            Gather(at, 0, strides),
+            Gather(at, offsetof(TEntryRec, Bill) + 1, strides),
+            Gather(at, offsetof(TEntryRec, Amount), strides),
+            Gather(at, offsetof(TEntryRec, Vat), strides),
+            Gather(at, offsetof(TEntryRec, Rate), strides),
+            _mm512_and_si512(_mm512_srli_epi64(Gather(at, offsetof(TEntryRec, VatIncluded) - 4, strides), 32),
+                             Set(0xFF))};
         __mmask8 again = 0;
-        ReadEight(base + k * sizeof(TEntryRec), strides, out, k, again);
+        ReadEight(f, out, k, again);
         for (unsigned lanes = again; lanes != 0; lanes &= lanes - 1) {
             const std::size_t lane = k + static_cast<std::size_t>(__builtin_ctz(lanes));
             ReadRecord(entries[lane], out, lane);
