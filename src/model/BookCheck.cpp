@@ -274,7 +274,7 @@ class ListScan final {
             ReadRecords(entries + start, size,
                         RecordColumns{m_bytes.data() + start, m_lengths.data() + start,
                                       m_dates.data() + start, m_vat.data() + start, hashes.data(),
-                                      series.data(), numbers.data()});
+                                      numbered ? series.data() : nullptr, numbers.data()});
             for (std::size_t k = 0; k < size; ++k) {
                 const std::size_t i = start + k;
                 // Bills left empty are no duplicates: their hashes are left out.

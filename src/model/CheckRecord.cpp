@@ -115,6 +115,8 @@ void ReadRecord(const TEntryRec& e, const RecordColumns& out, std::size_t k)
     out.Date[k] = DateOf(e);
     out.Vat[k] = VatFinding(e);
     out.Hash[k] = HashOf(key);
+    if (out.Series == nullptr)
+        return;
     const std::optional<Numbered> n = NumberOf(key);
     out.Series[k] = n ? n->Series.Bytes | static_cast<std::uint64_t>(n->Series.Length) << 56 : 0;
     out.Number[k] = n ? n->Number : -1;

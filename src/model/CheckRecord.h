@@ -108,13 +108,15 @@ inline // An entry's date as one number for the month test: year and month.
 // Where ReadRecords writes what it reads of records 0..count-1, each column
 // from its start.
 struct RecordColumns {
-    std::uint64_t* Bill;   // the bill's key: its bytes (BillKeyOf)
-    std::uint8_t* Length;  // and its length
-    std::uint32_t* Date;   // DateOf
-    std::uint8_t* Vat;     // VatFinding
-    std::uint64_t* Hash;   // HashOf the bill's key
-    std::uint64_t* Series; // a numbered bill's series: its bytes, its length in the top byte
-    std::int32_t* Number;  // a numbered bill's number; -1 for a bill not ending in digits
+    std::uint64_t* Bill;  // the bill's key: its bytes (BillKeyOf)
+    std::uint8_t* Length; // and its length
+    std::uint32_t* Date;  // DateOf
+    std::uint8_t* Vat;    // VatFinding
+    std::uint64_t* Hash;  // HashOf the bill's key
+    // Null for no numbers; else a numbered bill's series (its bytes, its
+    // length in the top byte) and number; -1 for a bill not ending in digits.
+    std::uint64_t* Series;
+    std::int32_t* Number;
 };
 
 // One record, as the vector reading does it for eight.

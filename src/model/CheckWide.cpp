@@ -43,41 +43,13 @@ constexpr std::uint64_t kMostAmount = std::uint64_t{1} << 40;
 constexpr std::uint64_t kMostRate = std::uint64_t{1} << 22;
 constexpr std::uint64_t kMostVat = std::uint64_t{1} << 42;
 
-// Every lane gives what ReadRecord gives: lanes the vectors cannot settle (a
-// bill with spaces around it, figures too large for 64-bit products, a VAT
-// near the limit) are read again by ReadRecord.
-// The fields of eight records, a lane each.
-struct Fields {
-    __m512i Head;  // day, month, year, the bill's length
-    __m512i Bytes; // the bill's eight bytes
-    __m512i Amount;
-    __m512i Vat;
-    __m512i Rate;
-    __m512i Flag; // VAT included
-};
-
-VRK_WIDE void ReadEight(const Fields& f, const RecordColumns& out, std::size_t k, __mmask8& again)
+// The digits at the end of eight bills (their keys), as NumberOf finds and reads them.
+VRK_WIDE inline void ReadNumbers(__m512i bytes, __m512i length, const RecordColumns& out, std::size_t k)
 {
     const __m512i ones = Set(~std::uint64_t{0});
     const __m512i high = Set(0x8080808080808080ULL);
     const __m512i low = Set(0x7F7F7F7F7F7F7F7FULL);
-
-    const __m512i head = f.Head;
-    __m512i bytes = f.Bytes;
-    const __m512i length = _mm512_min_epu64(_mm512_and_si512(_mm512_srli_epi64(head, 32), Set(0xFF)), Set(8));
     const __m512i lengthBits = _mm512_slli_epi64(length, 3);
-    const __m512i inside = _mm512_sub_epi64(_mm512_sllv_epi64(Set(1), lengthBits), Set(1)); // all at 64
-    bytes = _mm512_and_si512(bytes, inside);
-    const __m512i x = _mm512_xor_si512(bytes, Set(0x2020202020202020ULL));
-    const __m512i notSpace = _mm512_or_si512(_mm512_add_epi64(_mm512_and_si512(x, low), low), x);
-    const __mmask8 spaces = _mm512_test_epi64_mask(_mm512_andnot_si512(notSpace, high), inside);
-
-    const __m512i hash = _mm512_mullo_epi64(_mm512_xor_si512(bytes, length), Set(0x9E3779B97F4A7C15ULL));
-    const __m512i date =
-        _mm512_or_si512(_mm512_slli_epi64(_mm512_and_si512(_mm512_srli_epi64(head, 16), Set(0xFFFF)), 8),
-                        _mm512_and_si512(_mm512_srli_epi64(head, 8), Set(0xFF)));
-
-    // The digits at the bill's end, as NumberOf finds and reads them.
     const __m512i lowBits = _mm512_and_si512(bytes, low);
     const __m512i digit =
         _mm512_and_si512(_mm512_andnot_si512(_mm512_add_epi64(lowBits, Set(0x4646464646464646ULL)),
@@ -104,6 +76,43 @@ VRK_WIDE void ReadEight(const Fields& f, const RecordColumns& out, std::size_t k
         _mm512_maskz_or_epi64(numbered, _mm512_and_si512(bytes, prefixMask), _mm512_slli_epi64(prefix, 56));
     const __m512i number = _mm512_mask_blend_epi64(numbered, ones, v);
 
+    _mm512_storeu_si512(out.Series + k, series);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.Number + k), _mm512_cvtepi64_epi32(number));
+}
+
+// Every lane gives what ReadRecord gives: lanes the vectors cannot settle (a
+// bill with spaces around it, figures too large for 64-bit products, a VAT
+// near the limit) are read again by ReadRecord.
+// The fields of eight records, a lane each.
+struct Fields {
+    __m512i Head;  // day, month, year, the bill's length
+    __m512i Bytes; // the bill's eight bytes
+    __m512i Amount;
+    __m512i Vat;
+    __m512i Rate;
+    __m512i Flag; // VAT included
+};
+
+VRK_WIDE void ReadEight(const Fields& f, const RecordColumns& out, std::size_t k, __mmask8& again)
+{
+    const __m512i high = Set(0x8080808080808080ULL);
+    const __m512i low = Set(0x7F7F7F7F7F7F7F7FULL);
+
+    const __m512i head = f.Head;
+    __m512i bytes = f.Bytes;
+    const __m512i length = _mm512_min_epu64(_mm512_and_si512(_mm512_srli_epi64(head, 32), Set(0xFF)), Set(8));
+    const __m512i lengthBits = _mm512_slli_epi64(length, 3);
+    const __m512i inside = _mm512_sub_epi64(_mm512_sllv_epi64(Set(1), lengthBits), Set(1)); // all at 64
+    bytes = _mm512_and_si512(bytes, inside);
+    const __m512i x = _mm512_xor_si512(bytes, Set(0x2020202020202020ULL));
+    const __m512i notSpace = _mm512_or_si512(_mm512_add_epi64(_mm512_and_si512(x, low), low), x);
+    const __mmask8 spaces = _mm512_test_epi64_mask(_mm512_andnot_si512(notSpace, high), inside);
+
+    const __m512i hash = _mm512_mullo_epi64(_mm512_xor_si512(bytes, length), Set(0x9E3779B97F4A7C15ULL));
+    const __m512i date =
+        _mm512_or_si512(_mm512_slli_epi64(_mm512_and_si512(_mm512_srli_epi64(head, 16), Set(0xFFFF)), 8),
+                        _mm512_and_si512(_mm512_srli_epi64(head, 8), Set(0xFF)));
+
     // The VAT test of VatFinding, where the products fit in 64 bits.
     const __m512i amount = f.Amount;
     const __m512i vat = f.Vat;
@@ -128,8 +137,8 @@ VRK_WIDE void ReadEight(const Fields& f, const RecordColumns& out, std::size_t k
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.Date + k), _mm512_cvtepi64_epi32(date));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out.Vat + k), _mm512_cvtepi64_epi8(finding));
     _mm512_storeu_si512(out.Hash + k, hash);
-    _mm512_storeu_si512(out.Series + k, series);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.Number + k), _mm512_cvtepi64_epi32(number));
+    if (out.Series != nullptr)
+        ReadNumbers(bytes, length, out, k);
     again = static_cast<__mmask8>(spaces | static_cast<__mmask8>(~fits) |
                                   (near & static_cast<__mmask8>(~included)));
 }
