@@ -2,6 +2,7 @@
 
 #include "model/CheckFindings.h"
 #include "model/CheckRecord.h"
+#include "model/CheckSeries.h"
 #include "model/EntryFilter.h"
 #include "model/TaxNumber.h"
 #include "model/Vat.h"
@@ -26,82 +27,6 @@ constexpr std::array<std::string_view, 12> kMonthNames = {"มกราคม", 
                                                           "กันยายน",  "ตุลาคม",   "พฤศจิกายน", "ธันวาคม"};
 constexpr std::array<std::string_view, 12> kMonthShort = {"ม.ค.", "ก.พ.", "มี.ค.", "เม.ย.", "พ.ค.", "มิ.ย.",
                                                           "ก.ค.", "ส.ค.", "ก.ย.", "ต.ค.",  "พ.ย.", "ธ.ค."};
-
-// Allocates like std::allocator, and leaves new elements of a resize
-// unwritten: the check's columns are written in full before they are read.
-template <class T> struct LeftUnwritten : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = LeftUnwritten<U>;
-    };
-    LeftUnwritten() = default;
-    template <class U> LeftUnwritten(const LeftUnwritten<U>&) noexcept {}
-    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
-    template <class U, class... Args> void construct(U* at, Args&&... args)
-    {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-template <class T> using Column = std::vector<T, LeftUnwritten<T>>;
-
-// An open-addressed table from a key to the first number (1-based) given
-// with it (the receipts' series): four bytes a slot, the number and a
-// fingerprint of the key. The keys themselves are kept by the caller (KeyAt
-// gives the key of a number) and compared only when the fingerprints agree.
-template <class KeyAt> class FirstSeen final {
-  public:
-    // Room for `expected` keys at once; it grows beyond.
-    FirstSeen(std::size_t expected, KeyAt keyAt) : m_keyAt(keyAt)
-    {
-        std::size_t size = 64;
-        while (size < 2 * expected)
-            size *= 2;
-        m_slots.assign(size, 0);
-    }
-    // The earlier position holding key, or 0 after recording this one.
-    std::uint16_t Seen(BillKey key, std::uint64_t hash, std::uint16_t position)
-    {
-        const std::uint32_t print = Print(hash);
-        for (std::size_t i = SlotOf(hash);; i = (i + 1) & (m_slots.size() - 1)) {
-            const std::uint32_t slot = m_slots[i];
-            if (slot == 0) {
-                // Grown before the new key goes in, as KeyAt knows only those in.
-                if (++m_used * 2 > m_slots.size()) {
-                    Grow();
-                    i = SlotOf(hash);
-                    while (m_slots[i] != 0)
-                        i = (i + 1) & (m_slots.size() - 1);
-                }
-                m_slots[i] = print | position;
-                return 0;
-            }
-            if ((slot & 0xFFFF0000u) == print && m_keyAt(static_cast<std::uint16_t>(slot)) == key)
-                return static_cast<std::uint16_t>(slot);
-        }
-    }
-
-  private:
-    static std::uint32_t Print(std::uint64_t hash) { return static_cast<std::uint32_t>(hash) & 0xFFFF0000u; }
-    std::size_t SlotOf(std::uint64_t hash) const
-    {
-        return static_cast<std::size_t>(hash >> 32) & (m_slots.size() - 1);
-    }
-    void Grow()
-    {
-        std::vector<std::uint32_t> old(m_slots.size() * 2, 0);
-        old.swap(m_slots);
-        for (const std::uint32_t slot : old)
-            if (slot != 0) {
-                std::size_t i = SlotOf(HashOf(m_keyAt(static_cast<std::uint16_t>(slot))));
-                while (m_slots[i] != 0)
-                    i = (i + 1) & (m_slots.size() - 1);
-                m_slots[i] = slot;
-            }
-    }
-
-    std::vector<std::uint32_t> m_slots; // fingerprint << 16 | position; 0: empty
-    std::size_t m_used = 0;
-    KeyAt m_keyAt;
-};
 
 // Entries counted by the month they are dated in, year by year (most
 // documents have one year).
@@ -166,85 +91,9 @@ constexpr int kHashDigitBits = 12;
 constexpr int kHashLowShift = 64 - 2 * kHashDigitBits;
 constexpr std::uint64_t kHashDigitMask = (std::uint64_t{1} << kHashDigitBits) - 1;
 
-// A numbered receipt as one number: its series (numbered from 1 as first
-// seen), its number, its position; so sorting the keys sorts by series, then
-// number, then position.
-constexpr int kPositionBits = 16;
-constexpr int kNumberBits = 27; // eight digits
-constexpr int kSeriesShift = kPositionBits + kNumberBits;
-
-std::uint16_t SeriesOf(std::uint64_t key)
-{
-    return static_cast<std::uint16_t>(key >> kSeriesShift);
-}
-std::int32_t NumberIn(std::uint64_t key)
-{
-    return static_cast<std::int32_t>((key >> kPositionBits) & ((std::uint64_t{1} << kNumberBits) - 1));
-}
-std::uint16_t PositionIn(std::uint64_t key)
-{
-    return static_cast<std::uint16_t>(key);
-}
-
-// The receipts' numbered bills as sort keys (kSeriesShift), their series
-// numbered as first seen: for one list, started once, given each numbered
-// bill in list order, then finished.
-class SeriesKeys final {
-  public:
-    SeriesKeys() : m_seen(16, SeriesAt{&m_series}) {}
-    SeriesKeys(const SeriesKeys&) = delete;
-    SeriesKeys& operator=(const SeriesKeys&) = delete;
-
-    void Start(std::uint16_t count) { m_keys.resize(count); }
-    // A numbered bill: its series as ReadRecords gives it (bytes, length in
-    // the top byte) and its number.
-    void Add(std::uint64_t packed, std::int32_t n, std::uint16_t position)
-    {
-        const BillKey series{packed & 0x00FFFFFFFFFFFFFFULL, static_cast<std::uint8_t>(packed >> 56)};
-        const std::uint64_t hash = HashOf(series);
-        const std::size_t slot = hash >> (64 - kCacheBits);
-        std::uint16_t number = m_cachedNumber[slot];
-        if (number == 0 || m_cachedSeries[slot] != packed) [[unlikely]] {
-            const auto next = static_cast<std::uint16_t>(m_series.size() + 1);
-            number = m_seen.Seen(series, hash, next);
-            if (number == 0) {
-                m_series.push_back(series);
-                number = next;
-            }
-            m_cachedSeries[slot] = packed;
-            m_cachedNumber[slot] = number;
-        }
-        m_most = std::max(m_most, n);
-        m_keys[m_numbered++] = static_cast<std::uint64_t>(number) << kSeriesShift |
-                               static_cast<std::uint64_t>(n) << kPositionBits | position;
-    }
-    void Finish() { m_keys.resize(m_numbered); }
-
-    Column<std::uint64_t>& Keys() { return m_keys; }
-    std::int32_t Most() const { return m_most; }
-    std::size_t Series() const { return m_series.size(); }
-
-  private:
-    struct SeriesAt {
-        const std::vector<BillKey>* Series;
-        BillKey operator()(std::uint16_t n) const { return (*Series)[n - 1u]; }
-    };
-    // The series last found at each of a few slots, by the series' hash: as
-    // a shop's receipts mix their series, the one before is seldom the same.
-    // A series is at most seven bytes, so its length fits in the top byte.
-    static constexpr int kCacheBits = 12;
-    std::vector<BillKey> m_series; // by number - 1
-    FirstSeen<SeriesAt> m_seen;
-    std::vector<std::uint64_t> m_cachedSeries = std::vector<std::uint64_t>(std::size_t{1} << kCacheBits, 0);
-    std::vector<std::uint16_t> m_cachedNumber = std::vector<std::uint16_t>(std::size_t{1} << kCacheBits, 0);
-    Column<std::uint64_t> m_keys;
-    std::size_t m_numbered = 0;
-    std::int32_t m_most = 0;
-};
-
 // What one pass over a list's records leaves for the checks, so that each
 // record is read once: each bill as a key, each date, each VAT finding, and
-// the bills' hashes ready for sorting (with the counts of their two digits).
+// the bills' hashes for the duplicate search.
 class ListScan final {
   public:
     // With numbered (receipts), the numbered bills go to the receipts'
@@ -259,42 +108,15 @@ class ListScan final {
         m_lengths.resize(count);
         m_dates.resize(count);
         m_vat.resize(count);
-        m_hashes.resize(count);
-        m_low.fill(0);
-        m_high.fill(0);
-        std::size_t hashed = 0;
-        // The records are read a block at a time into columns, the block's
-        // hashes and numbers kept only while it is sorted out.
-        constexpr std::size_t kBlock = 256;
-        std::array<std::uint64_t, kBlock> hashes;
-        std::array<std::uint64_t, kBlock> series;
-        std::array<std::int32_t, kBlock> numbers;
-        for (std::size_t start = 0; start < count; start += kBlock) {
-            const std::size_t size = std::min<std::size_t>(kBlock, count - start);
-            ReadRecords(entries + start, size,
-                        RecordColumns{m_bytes.data() + start, m_lengths.data() + start,
-                                      m_dates.data() + start, m_vat.data() + start, hashes.data(),
-                                      numbered ? series.data() : nullptr, numbers.data()});
-            for (std::size_t k = 0; k < size; ++k) {
-                const std::size_t i = start + k;
-                // Bills left empty are no duplicates: their hashes are left out.
-                std::uint32_t some = m_lengths[i] != 0;
-                if (numbered != nullptr && numbers[k] >= 0) {
-                    numbered->Add(series[k], numbers[k], static_cast<std::uint16_t>(i + 1));
-                    some = 0;
-                }
-                const std::uint64_t hash = hashes[k];
-                m_hashes[hashed] = (hash & ~std::uint64_t{0xFFFF}) | (i + 1);
-                hashed += some;
-                m_low[(hash >> kHashLowShift) & kHashDigitMask] += some;
-                m_high[hash >> (kHashLowShift + kHashDigitBits)] += some;
-            }
-            if (months != nullptr)
-                months->Add(m_dates.data() + start, size);
-        }
-        m_hashes.resize(hashed);
+        m_hashes.resize(std::size_t{count} + 8);
+        BillSink sink{numbered, m_hashes.data()};
+        ReadRecords(entries, count,
+                    RecordColumns{m_bytes.data(), m_lengths.data(), m_dates.data(), m_vat.data()}, sink);
+        m_hashes.resize(sink.Hashed);
         if (numbered != nullptr)
             numbered->Finish();
+        if (months != nullptr)
+            months->Add(m_dates.data(), count);
     }
 
     std::uint16_t Count() const { return m_count; }
@@ -344,6 +166,12 @@ class ListScan final {
   private:
     void SortHashes()
     {
+        m_low.fill(0);
+        m_high.fill(0);
+        for (const std::uint64_t h : m_hashes) {
+            ++m_low[(h >> kHashLowShift) & kHashDigitMask];
+            ++m_high[h >> (kHashLowShift + kHashDigitBits)];
+        }
         m_spare.resize(m_hashes.size());
         auto scatter = [](const Column<std::uint64_t>& from, Column<std::uint64_t>& to,
                           std::array<std::uint32_t, 1u << kHashDigitBits>& counts, int shift) {

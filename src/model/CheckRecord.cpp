@@ -1,5 +1,7 @@
 #include "model/CheckRecord.h"
 
+#include "model/CheckSeries.h"
+
 #include "model/Vat.h"
 
 namespace vrk::bookcheck {
@@ -114,20 +116,29 @@ void ReadRecord(const TEntryRec& e, const RecordColumns& out, std::size_t k)
     out.Length[k] = key.Length;
     out.Date[k] = DateOf(e);
     out.Vat[k] = VatFinding(e);
-    out.Hash[k] = HashOf(key);
-    if (out.Series == nullptr)
-        return;
-    const std::optional<Numbered> n = NumberOf(key);
-    out.Series[k] = n ? n->Series.Bytes | static_cast<std::uint64_t>(n->Series.Length) << 56 : 0;
-    out.Number[k] = n ? n->Number : -1;
 }
 
-void ReadRecords(const TEntryRec* entries, std::size_t count, const RecordColumns& out)
+void SendBill(BillKey bill, std::uint16_t position, BillSink& sink)
 {
-    if (ReadRecordsWide(entries, count, out))
+    if (sink.Numbered != nullptr)
+        if (const std::optional<Numbered> n = NumberOf(bill)) {
+            sink.Numbered->Add(n->Series.Bytes | static_cast<std::uint64_t>(n->Series.Length) << 56,
+                               n->Number, position);
+            return;
+        }
+    // Bills left empty are no duplicates.
+    sink.Hashes[sink.Hashed] = (HashOf(bill) & kHashKept) | position;
+    sink.Hashed += bill.Length != 0;
+}
+
+void ReadRecords(const TEntryRec* entries, std::size_t count, const RecordColumns& out, BillSink& sink)
+{
+    if (ReadRecordsWide(entries, count, out, sink))
         return;
-    for (std::size_t k = 0; k < count; ++k)
+    for (std::size_t k = 0; k < count; ++k) {
         ReadRecord(entries[k], out, k);
+        SendBill(BillKey{out.Bill[k], out.Length[k]}, static_cast<std::uint16_t>(k + 1), sink);
+    }
 }
 
 } // namespace vrk::bookcheck

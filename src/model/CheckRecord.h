@@ -5,8 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // What the book check reads from each record, and the reading itself: one
 // record at a time, or eight at once where the processor has 512-bit vectors.
@@ -98,12 +101,27 @@ constexpr std::uint8_t kVatNotRate = 1;
 constexpr std::uint8_t kIncludedWithVat = 2;
 std::uint8_t VatFinding(const TEntryRec& e);
 
-inline // An entry's date as one number for the month test: year and month.
-    std::uint32_t
-    DateOf(const TEntryRec& e)
+// An entry's date as one number for the month test: year and month.
+inline std::uint32_t DateOf(const TEntryRec& e)
 {
     return static_cast<std::uint32_t>(static_cast<std::uint16_t>(e.Year)) << 8 | e.Month;
 }
+
+// Allocates like std::allocator, and leaves new elements of a resize
+// unwritten: the check's columns are written in full before they are read.
+template <class T> struct LeftUnwritten : std::allocator<T> {
+    template <class U> struct rebind {
+        using other = LeftUnwritten<U>;
+    };
+    LeftUnwritten() = default;
+    template <class U> LeftUnwritten(const LeftUnwritten<U>&) noexcept {}
+    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
+    template <class U, class... Args> void construct(U* at, Args&&... args)
+    {
+        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+    }
+};
+template <class T> using Column = std::vector<T, LeftUnwritten<T>>;
 
 // Where ReadRecords writes what it reads of records 0..count-1, each column
 // from its start.
@@ -112,19 +130,30 @@ struct RecordColumns {
     std::uint8_t* Length; // and its length
     std::uint32_t* Date;  // DateOf
     std::uint8_t* Vat;    // VatFinding
-    std::uint64_t* Hash;  // HashOf the bill's key
-    // Null for no numbers; else a numbered bill's series (its bytes, its
-    // length in the top byte) and number; -1 for a bill not ending in digits.
-    std::uint64_t* Series;
-    std::int32_t* Number;
 };
 
-// One record, as the vector reading does it for eight.
+class SeriesKeys;
+
+// Where ReadRecords sends each bill not empty, in list order: a receipt's
+// bill ending in digits to the receipts' numbering, any other to the
+// duplicate search, as its hash above its position (1-based).
+struct BillSink {
+    SeriesKeys* Numbered;  // null for payments: no numbering
+    std::uint64_t* Hashes; // room for count + 8
+    std::size_t Hashed = 0;
+};
+
+// What the duplicate search keeps of a bill's hash: the top 48 bits.
+constexpr std::uint64_t kHashKept = ~std::uint64_t{0xFFFF};
+
+// One record's columns, as the vector reading does them for eight.
 void ReadRecord(const TEntryRec& e, const RecordColumns& out, std::size_t k);
+// A bill (of entry position) to the numbering or the duplicate search.
+void SendBill(BillKey bill, std::uint16_t position, BillSink& sink);
 // Every record one at a time, or eight at once where the processor can.
-void ReadRecords(const TEntryRec* entries, std::size_t count, const RecordColumns& out);
+void ReadRecords(const TEntryRec* entries, std::size_t count, const RecordColumns& out, BillSink& sink);
 
 // The eight-at-once reading, or false where the processor lacks its vectors.
-bool ReadRecordsWide(const TEntryRec* entries, std::size_t count, const RecordColumns& out);
+bool ReadRecordsWide(const TEntryRec* entries, std::size_t count, const RecordColumns& out, BillSink& sink);
 
 } // namespace vrk::bookcheck

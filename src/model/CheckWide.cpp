@@ -1,5 +1,6 @@
 #include "model/CheckFindings.h"
 #include "model/CheckRecord.h"
+#include "model/CheckSeries.h"
 
 #include <cstddef>
 #include <cstring>
@@ -43,8 +44,16 @@ constexpr std::uint64_t kMostAmount = std::uint64_t{1} << 40;
 constexpr std::uint64_t kMostRate = std::uint64_t{1} << 22;
 constexpr std::uint64_t kMostVat = std::uint64_t{1} << 42;
 
+// Eight bills' series (bytes, length in the top byte) and numbers, in the
+// lanes of those ending in digits.
+struct Numbers {
+    __m512i Series;
+    __m512i Number;
+    __mmask8 Numbered;
+};
+
 // The digits at the end of eight bills (their keys), as NumberOf finds and reads them.
-VRK_WIDE inline void ReadNumbers(__m512i bytes, __m512i length, const RecordColumns& out, std::size_t k)
+VRK_WIDE inline Numbers ReadNumbers(__m512i bytes, __m512i length)
 {
     const __m512i ones = Set(~std::uint64_t{0});
     const __m512i high = Set(0x8080808080808080ULL);
@@ -74,15 +83,9 @@ VRK_WIDE inline void ReadNumbers(__m512i bytes, __m512i length, const RecordColu
         _mm512_srlv_epi64(ones, _mm512_sub_epi64(Set(64), _mm512_slli_epi64(prefix, 3)));
     const __m512i series =
         _mm512_maskz_or_epi64(numbered, _mm512_and_si512(bytes, prefixMask), _mm512_slli_epi64(prefix, 56));
-    const __m512i number = _mm512_mask_blend_epi64(numbered, ones, v);
-
-    _mm512_storeu_si512(out.Series + k, series);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.Number + k), _mm512_cvtepi64_epi32(number));
+    return Numbers{series, v, numbered};
 }
 
-// Every lane gives what ReadRecord gives: lanes the vectors cannot settle (a
-// bill with spaces around it, figures too large for 64-bit products, a VAT
-// near the limit) are read again by ReadRecord.
 // The fields of eight records, a lane each.
 struct Fields {
     __m512i Head;  // day, month, year, the bill's length
@@ -93,7 +96,21 @@ struct Fields {
     __m512i Flag; // VAT included
 };
 
-VRK_WIDE void ReadEight(const Fields& f, const RecordColumns& out, std::size_t k, __mmask8& again)
+// Eight bills' keys and hashes, and the lanes to read again: whole, or
+// their VAT.
+struct Bills {
+    __m512i Bytes;
+    __m512i Length;
+    __m512i Hash;
+    __mmask8 Again;
+    __mmask8 AgainVat;
+};
+
+// Every lane gives what ReadRecord gives, but for lanes the vectors cannot
+// settle: a bill with spaces around it (the lane read again by ReadRecord),
+// figures too large for 64-bit products and a VAT near the limit (the VAT
+// found again by VatFinding).
+VRK_WIDE Bills ReadEight(const Fields& f, const RecordColumns& out, std::size_t k)
 {
     const __m512i high = Set(0x8080808080808080ULL);
     const __m512i low = Set(0x7F7F7F7F7F7F7F7FULL);
@@ -109,9 +126,8 @@ VRK_WIDE void ReadEight(const Fields& f, const RecordColumns& out, std::size_t k
     const __mmask8 spaces = _mm512_test_epi64_mask(_mm512_andnot_si512(notSpace, high), inside);
 
     const __m512i hash = _mm512_mullo_epi64(_mm512_xor_si512(bytes, length), Set(0x9E3779B97F4A7C15ULL));
-    const __m512i date =
-        _mm512_or_si512(_mm512_slli_epi64(_mm512_and_si512(_mm512_srli_epi64(head, 16), Set(0xFFFF)), 8),
-                        _mm512_and_si512(_mm512_srli_epi64(head, 8), Set(0xFF)));
+    // The month above the day, the year above the month: DateOf.
+    const __m512i date = _mm512_and_si512(_mm512_srli_epi64(head, 8), Set(0xFFFFFF));
 
     // The VAT test of VatFinding, where the products fit in 64 bits.
     const __m512i amount = f.Amount;
@@ -136,17 +152,72 @@ VRK_WIDE void ReadEight(const Fields& f, const RecordColumns& out, std::size_t k
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out.Length + k), _mm512_cvtepi64_epi8(length));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.Date + k), _mm512_cvtepi64_epi32(date));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out.Vat + k), _mm512_cvtepi64_epi8(finding));
-    _mm512_storeu_si512(out.Hash + k, hash);
-    if (out.Series != nullptr)
-        ReadNumbers(bytes, length, out, k);
-    again = static_cast<__mmask8>(spaces | static_cast<__mmask8>(~fits) |
-                                  (near & static_cast<__mmask8>(~included)));
+    return Bills{
+        bytes, length, hash, spaces,
+        static_cast<__mmask8>(static_cast<__mmask8>(~fits) | (near & static_cast<__mmask8>(~included)))};
+}
+
+// Stores the lanes of keep of values one after another at to, and gives
+// their number. Compressed in a register and stored whole (the room allows
+// the tail): compressing into memory is slow on some processors.
+VRK_WIDE inline std::size_t StoreKept(std::uint64_t* to, __mmask8 keep, __m512i values)
+{
+    _mm512_storeu_si512(to, _mm512_maskz_compress_epi64(keep, values));
+    return static_cast<std::size_t>(__builtin_popcount(keep));
+}
+
+// Sends eight bills as SendBill does, in list order; false where a series
+// is not in the numbering's cache, for SendBill to send them one at a time.
+VRK_WIDE bool SendEight(const Bills& b, std::size_t k, BillSink& sink, __m512i& most)
+{
+    const __m512i positions = _mm512_add_epi64(Set(k), _mm512_setr_epi64(1, 2, 3, 4, 5, 6, 7, 8));
+    __mmask8 numbered = 0;
+    if (sink.Numbered != nullptr) {
+        const Numbers n = ReadNumbers(b.Bytes, b.Length);
+        numbered = n.Numbered;
+        if (numbered != 0) {
+            SeriesKeys& keys = *sink.Numbered;
+            const __m512i seriesHash =
+                _mm512_mullo_epi64(_mm512_xor_si512(_mm512_and_si512(n.Series, Set(SeriesKeys::kSeriesBytes)),
+                                                    _mm512_srli_epi64(n.Series, 56)),
+                                   Set(0x9E3779B97F4A7C15ULL));
+            const __m512i mask = Set(keys.Mask());
+            __m512i slot = _mm512_and_si512(_mm512_srli_epi64(seriesHash, 32), mask);
+            // Each lane looks on from its slot until it finds its series; a
+            // free slot means a new series, for SendBill.
+            __m512i number = _mm512_setzero_si512();
+            __mmask8 pending = numbered;
+            for (int probe = 0; pending != 0; ++probe) {
+                const __m512i series =
+                    _mm512_mask_i64gather_epi64(_mm512_setzero_si512(), pending, slot, keys.SeriesAt(), 8);
+                const __m512i found = _mm512_cvtepu32_epi64(
+                    _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), pending, slot, keys.NumbersAt(), 4));
+                if (probe == 4 || _mm512_mask_testn_epi64_mask(pending, found, found) != 0)
+                    return false;
+                const __mmask8 same = _mm512_mask_cmpeq_epu64_mask(pending, series, n.Series);
+                number = _mm512_mask_mov_epi64(number, same, found);
+                pending = static_cast<__mmask8>(pending & ~same);
+                slot = _mm512_and_si512(_mm512_add_epi64(slot, Set(1)), mask);
+            }
+            const __m512i key = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi64(number, kSeriesShift),
+                                                                _mm512_slli_epi64(n.Number, kPositionBits)),
+                                                positions);
+            keys.Added(StoreKept(keys.End(), numbered, key), 0);
+            most = _mm512_mask_max_epi64(most, numbered, most, n.Number);
+        }
+    }
+    const __mmask8 hashed = _mm512_test_epi64_mask(b.Length, b.Length) & static_cast<__mmask8>(~numbered);
+    sink.Hashed += StoreKept(sink.Hashes + sink.Hashed, hashed,
+                             _mm512_or_si512(_mm512_and_si512(b.Hash, Set(kHashKept)), positions));
+    return true;
 }
 
 constexpr std::size_t kAhead = 32; // records
 
-VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const RecordColumns& out)
+VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const RecordColumns& out,
+                          BillSink& sink)
 {
+    __m512i most = _mm512_setzero_si512();
     const __m512i strides =
         _mm512_mullo_epi64(_mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7), Set(sizeof(TEntryRec)));
     const char* const base = reinterpret_cast<const char*>(entries);
@@ -168,15 +239,26 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
             Gather(at, offsetof(TEntryRec, Rate), strides),
             _mm512_and_si512(_mm512_srli_epi64(Gather(at, offsetof(TEntryRec, VatIncluded) - 4, strides), 32),
                              Set(0xFF))};
-        __mmask8 again = 0;
-        ReadEight(f, out, k, again);
-        for (unsigned lanes = again; lanes != 0; lanes &= lanes - 1) {
+        const Bills bills = ReadEight(f, out, k);
+        for (unsigned lanes = bills.AgainVat; lanes != 0; lanes &= lanes - 1) {
+            const std::size_t lane = k + static_cast<std::size_t>(__builtin_ctz(lanes));
+            out.Vat[lane] = VatFinding(entries[lane]);
+        }
+        for (unsigned lanes = bills.Again; lanes != 0; lanes &= lanes - 1) {
             const std::size_t lane = k + static_cast<std::size_t>(__builtin_ctz(lanes));
             ReadRecord(entries[lane], out, lane);
         }
+        if (bills.Again != 0 || !SendEight(bills, k, sink, most))
+            for (std::size_t lane = k; lane < k + 8; ++lane)
+                SendBill(BillKey{out.Bill[lane], out.Length[lane]}, static_cast<std::uint16_t>(lane + 1),
+                         sink);
     }
-    for (; k < count; ++k)
+    for (; k < count; ++k) {
         ReadRecord(entries[k], out, k);
+        SendBill(BillKey{out.Bill[k], out.Length[k]}, static_cast<std::uint16_t>(k + 1), sink);
+    }
+    if (sink.Numbered != nullptr)
+        sink.Numbered->Added(0, static_cast<std::int32_t>(_mm512_reduce_max_epi64(most)));
 }
 
 // A Finding's eight bytes: kind, list, position, other entry (and two unused).
@@ -294,11 +376,11 @@ bool WriteFindingsWide(TEntryKind list, std::size_t count, const EntryFindings& 
     return true;
 }
 
-bool ReadRecordsWide(const TEntryRec* entries, std::size_t count, const RecordColumns& out)
+bool ReadRecordsWide(const TEntryRec* entries, std::size_t count, const RecordColumns& out, BillSink& sink)
 {
     if (!WideAvailable())
         return false;
-    ReadAllWide(entries, count, out);
+    ReadAllWide(entries, count, out, sink);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "model/CheckRecord.h"
 #include "model/CheckFindings.h"
+#include "model/CheckSeries.h"
 
 #include <gtest/gtest.h>
 
@@ -14,24 +15,29 @@
 namespace vrk::bookcheck {
 namespace {
 
-// What one reading gives for a run of records, column by column.
+// What one reading gives for a run of records: the columns, and the bills
+// sent to the numbering (receipts) or the duplicate search.
 struct Read {
-    explicit Read(std::size_t count)
-        : Bill(count), Length(count), Date(count), Vat(count), Hash(count), Series(count), Number(count)
+    Read(std::size_t count, bool receipts)
+        : Bill(count), Length(count), Date(count), Vat(count), Hashes(count + 8), Receipts(receipts)
     {
+        Numbered.Start(static_cast<std::uint16_t>(count));
     }
-    RecordColumns Columns()
-    {
-        return {Bill.data(), Length.data(), Date.data(),  Vat.data(),
-                Hash.data(), Series.data(), Number.data()};
-    }
+    RecordColumns Columns() { return {Bill.data(), Length.data(), Date.data(), Vat.data()}; }
     std::vector<std::uint64_t> Bill;
     std::vector<std::uint8_t> Length;
     std::vector<std::uint32_t> Date;
     std::vector<std::uint8_t> Vat;
-    std::vector<std::uint64_t> Hash;
-    std::vector<std::uint64_t> Series;
-    std::vector<std::int32_t> Number;
+    std::vector<std::uint64_t> Hashes;
+    bool Receipts;
+    SeriesKeys Numbered;
+    BillSink Sink{Receipts ? &Numbered : nullptr, Hashes.data()};
+    std::vector<std::uint64_t> Sent() const { return {Hashes.begin(), Hashes.begin() + Sink.Hashed}; }
+    std::vector<std::uint64_t> Keys()
+    {
+        Numbered.Finish();
+        return {Numbered.Keys().begin(), Numbered.Keys().end()};
+    }
 };
 
 // Records of every shape a file may hold: random bytes, with fields set to
@@ -63,7 +69,14 @@ std::vector<TEntryRec> Records(std::size_t count, std::uint32_t seed)
         for (std::size_t b = 0; b < sizeof e; ++b)
             bytes[b] = static_cast<unsigned char>(random());
         if (pick(4) != 0) {
-            const std::string& bill = bills[pick(bills.size())];
+            // Bills of a few series, and of more series than the numbering keeps at hand.
+            std::string bill = bills[pick(bills.size())];
+            if (pick(3) == 0) {
+                bill.assign(1, 'X');
+                bill += std::to_string(pick(6000));
+                bill += '-';
+                bill += std::to_string(pick(99));
+            }
             e.Bill.AssignBytes(bill);
             if (pick(8) == 0)
                 e.Bill.Length = static_cast<std::uint8_t>(pick(256));
@@ -93,24 +106,31 @@ std::vector<TEntryRec> Records(std::size_t count, std::uint32_t seed)
 
 TEST(CheckRecord, EightAtOnceReadsAsOneAtATime)
 {
+    // 8 k + 3 records: the last three are read one at a time.
     const std::vector<TEntryRec> records = Records(20003, 7);
-    Read wide(records.size());
-    if (!ReadRecordsWide(records.data(), records.size(), wide.Columns()))
-        GTEST_SKIP() << "this processor has no 512-bit vectors";
-    Read one(records.size());
-    for (std::size_t k = 0; k < records.size(); ++k)
-        ReadRecord(records[k], one.Columns(), k);
-    for (std::size_t k = 0; k < records.size(); ++k) {
-        SCOPED_TRACE("record " + std::to_string(k));
-        EXPECT_EQ(wide.Bill[k], one.Bill[k]);
-        EXPECT_EQ(wide.Length[k], one.Length[k]);
-        EXPECT_EQ(wide.Date[k], one.Date[k]);
-        EXPECT_EQ(wide.Vat[k], one.Vat[k]);
-        EXPECT_EQ(wide.Hash[k], one.Hash[k]);
-        EXPECT_EQ(wide.Series[k], one.Series[k]);
-        EXPECT_EQ(wide.Number[k], one.Number[k]);
-        if (HasFailure())
-            break;
+    for (const bool receipts : {true, false}) {
+        SCOPED_TRACE(receipts ? "receipts" : "payments");
+        Read wide(records.size(), receipts);
+        if (!ReadRecordsWide(records.data(), records.size(), wide.Columns(), wide.Sink))
+            GTEST_SKIP() << "this processor has no 512-bit vectors";
+        Read one(records.size(), receipts);
+        for (std::size_t k = 0; k < records.size(); ++k) {
+            ReadRecord(records[k], one.Columns(), k);
+            SendBill(BillKey{one.Bill[k], one.Length[k]}, static_cast<std::uint16_t>(k + 1), one.Sink);
+        }
+        EXPECT_EQ(wide.Bill, one.Bill);
+        EXPECT_EQ(wide.Length, one.Length);
+        EXPECT_EQ(wide.Date, one.Date);
+        EXPECT_EQ(wide.Vat, one.Vat);
+        EXPECT_EQ(wide.Sent(), one.Sent());
+        EXPECT_EQ(wide.Keys(), one.Keys());
+        EXPECT_EQ(wide.Numbered.Most(), one.Numbered.Most());
+        EXPECT_EQ(wide.Numbered.Series(), one.Numbered.Series());
+        // Both ways send bills both ways.
+        EXPECT_GT(one.Sent().size(), records.size() / 4);
+        if (receipts) {
+            EXPECT_GT(one.Keys().size(), records.size() / 4);
+        }
     }
 }
 

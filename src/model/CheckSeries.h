@@ -1,0 +1,121 @@
+#pragma once
+
+#include "model/CheckRecord.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+// The receipts' series and the sort keys of their numbered bills.
+namespace vrk::bookcheck {
+
+// A numbered receipt as one number: its series (numbered from 1 as first
+// seen), its number, its position; so sorting the keys sorts by series, then
+// number, then position.
+constexpr int kPositionBits = 16;
+constexpr int kNumberBits = 27; // eight digits
+constexpr int kSeriesShift = kPositionBits + kNumberBits;
+
+inline std::uint16_t SeriesOf(std::uint64_t key)
+{
+    return static_cast<std::uint16_t>(key >> kSeriesShift);
+}
+inline std::int32_t NumberIn(std::uint64_t key)
+{
+    return static_cast<std::int32_t>((key >> kPositionBits) & ((std::uint64_t{1} << kNumberBits) - 1));
+}
+inline std::uint16_t PositionIn(std::uint64_t key)
+{
+    return static_cast<std::uint16_t>(key);
+}
+
+// The receipts' numbered bills as sort keys (kSeriesShift), their series
+// numbered as first seen: for one list, started once, given each numbered
+// bill in list order, then finished.
+class SeriesKeys final {
+  public:
+    SeriesKeys() = default;
+    SeriesKeys(const SeriesKeys&) = delete;
+    SeriesKeys& operator=(const SeriesKeys&) = delete;
+
+    // Room for count keys, and eight more for the wide reading's stores.
+    void Start(std::uint16_t count) { m_keys.resize(std::size_t{count} + 8); }
+    // A numbered bill: its series (bytes, length in the top byte) and number.
+    void Add(std::uint64_t packed, std::int32_t n, std::uint16_t position)
+    {
+        const std::uint64_t hash =
+            HashOf(BillKey{packed & kSeriesBytes, static_cast<std::uint8_t>(packed >> 56)});
+        std::size_t slot = SlotOf(hash);
+        while (m_numbers[slot] != 0 && m_series[slot] != packed)
+            slot = (slot + 1) & Mask();
+        if (m_numbers[slot] == 0) [[unlikely]]
+            slot = Insert(packed, slot);
+        m_most = std::max(m_most, n);
+        m_keys[m_numbered++] = static_cast<std::uint64_t>(m_numbers[slot]) << kSeriesShift |
+                               static_cast<std::uint64_t>(n) << kPositionBits | position;
+    }
+    void Finish() { m_keys.resize(m_numbered); }
+
+    Column<std::uint64_t>& Keys() { return m_keys; }
+    std::int32_t Most() const { return m_most; }
+    std::size_t Series() const { return m_count; }
+
+    // The series by slot, for the wide reading: a series is looked for from
+    // the slot of its hash (SlotOf) on, up to the first slot of number 0.
+    static constexpr std::uint64_t kSeriesBytes = 0x00FFFFFFFFFFFFFFULL;
+    std::size_t SlotOf(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 32) & Mask(); }
+    std::size_t Mask() const { return m_numbers.size() - 1; }
+    const std::uint64_t* SeriesAt() const { return m_series.data(); }
+    const std::uint32_t* NumbersAt() const { return m_numbers.data(); }
+    // Keys the wide reading adds itself, at End, with the largest number.
+    std::uint64_t* End() { return m_keys.data() + m_numbered; }
+    void Added(std::size_t count, std::int32_t most)
+    {
+        m_numbered += count;
+        m_most = std::max(m_most, most);
+    }
+
+  private:
+    // A new series at slot (free); the table is kept at most a quarter full
+    // so that a series is found within a slot or two of its own.
+    std::size_t Insert(std::uint64_t packed, std::size_t slot)
+    {
+        if (4 * (m_count + 1) > m_numbers.size()) {
+            Grow();
+            slot = SlotOf(HashOf(BillKey{packed & kSeriesBytes, static_cast<std::uint8_t>(packed >> 56)}));
+            while (m_numbers[slot] != 0)
+                slot = (slot + 1) & Mask();
+        }
+        m_series[slot] = packed;
+        m_numbers[slot] = static_cast<std::uint32_t>(++m_count);
+        return slot;
+    }
+    void Grow()
+    {
+        std::vector<std::uint64_t> series(2 * m_series.size(), 0);
+        std::vector<std::uint32_t> numbers(2 * m_numbers.size(), 0);
+        series.swap(m_series);
+        numbers.swap(m_numbers);
+        for (std::size_t old = 0; old < numbers.size(); ++old)
+            if (numbers[old] != 0) {
+                const std::uint64_t packed = series[old];
+                std::size_t slot =
+                    SlotOf(HashOf(BillKey{packed & kSeriesBytes, static_cast<std::uint8_t>(packed >> 56)}));
+                while (m_numbers[slot] != 0)
+                    slot = (slot + 1) & Mask();
+                m_series[slot] = packed;
+                m_numbers[slot] = numbers[old];
+            }
+    }
+
+    static constexpr std::size_t kFirstSize = 1024;
+    std::vector<std::uint64_t> m_series = std::vector<std::uint64_t>(kFirstSize, 0);  // by slot
+    std::vector<std::uint32_t> m_numbers = std::vector<std::uint32_t>(kFirstSize, 0); // 0: a free slot
+    std::size_t m_count = 0;
+    Column<std::uint64_t> m_keys;
+    std::size_t m_numbered = 0;
+    std::int32_t m_most = 0;
+};
+
+} // namespace vrk::bookcheck
