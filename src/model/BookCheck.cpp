@@ -227,14 +227,20 @@ class NumberingFindings final {
 class SeriesWalk final {
   public:
     SeriesWalk() = default;
-    explicit SeriesWalk(std::uint64_t first) : m_first(first), m_heads{PositionIn(first)}, m_headCount(1) {}
+    // The walk's keys give their numbers numberBits bits.
+    SeriesWalk(std::uint64_t first, int numberBits = kNumberBits)
+        : m_first(first), m_heads{PositionIn(first)}, m_headCount(1), m_numberBits(numberBits)
+    {
+    }
     bool Started() const { return m_first != 0; }
-    std::int32_t Last() const { return NumberIn(m_first); }
+    std::int32_t Last() const { return NumberIn(m_first, m_numberBits); }
 
     void Next(const ListScan& scan, std::uint64_t key, NumberingFindings& out)
     {
         const std::uint16_t position = PositionIn(key);
-        if (NumberIn(key) == NumberIn(m_first)) {
+        const std::int32_t number = NumberIn(key, m_numberBits);
+        const std::int32_t last = NumberIn(m_first, m_numberBits);
+        if (number == last) {
             // The same bill written alike is told as a duplicate bill: of the
             // first with that bill. A number is written at most eight ways
             // (with leading zeros), so the heads are few.
@@ -251,7 +257,7 @@ class SeriesWalk final {
             out.Set(FindingKind::NumberRepeat, position, PositionIn(m_first));
             return;
         }
-        if (NumberIn(key) > NumberIn(m_first) + 1)
+        if (number > last + 1)
             out.Set(FindingKind::NumberGap, position, PositionIn(m_first));
         m_first = key;
         m_heads[0] = position;
@@ -262,14 +268,16 @@ class SeriesWalk final {
     std::uint64_t m_first = 0;              // the first entry of the number reached
     std::array<std::uint16_t, 9> m_heads{}; // the first entry of each bill of that number
     std::size_t m_headCount = 0;
+    int m_numberBits = kNumberBits;
 };
 
 // The numbering in list order, for a shop that enters its receipts in the
 // order of their numbers (and keeps a few series). False once a number runs
 // backwards or the series are many: the keys need sorting then.
+constexpr std::size_t kFewSeries = 16;
+
 bool WalkNumbering(const ListScan& scan, const Column<std::uint64_t>& keys, NumberingFindings& out)
 {
-    constexpr std::size_t kFewSeries = 16;
     std::array<SeriesWalk, kFewSeries + 1> walks;
     for (const std::uint64_t key : keys) {
         const std::uint16_t series = SeriesOf(key);
@@ -287,23 +295,21 @@ bool WalkNumbering(const ListScan& scan, const Column<std::uint64_t>& keys, Numb
     return true;
 }
 
-// Sorts keys by series, then number (a radix sort of the two as one number of
-// seriesBits + numberBits bits; keys equal in both keep their order). The
-// counts of every digit are taken in one pass.
+// Sorts keys by series, then number (keys equal in both keep their order),
+// giving their numbers numberBits bits, the fewest that hold the largest: a
+// radix sort of the two as one number of seriesBits + numberBits bits, whose
+// digits are counted in one pass, as the keys are rewritten.
 void RadixSort(Column<std::uint64_t>& keys, int numberBits, int seriesBits)
 {
     constexpr int kMostDigit = 12;
     constexpr int kMostPasses = 4; // 16 series bits and 27 number bits
+    static_assert(kMostPasses * kMostDigit >= 16 + kNumberBits);
     const int bits = numberBits + seriesBits;
     if (bits == 0)
         return;
     const int passes = (bits + kMostDigit - 1) / kMostDigit;
     const int digit = (bits + passes - 1) / passes;
     const std::uint64_t mask = (std::uint64_t{1} << digit) - 1;
-    auto sortValue = [numberBits](std::uint64_t key) {
-        return static_cast<std::uint64_t>(SeriesOf(key)) << numberBits |
-               static_cast<std::uint64_t>(NumberIn(key));
-    };
     std::vector<std::uint32_t> counts(static_cast<std::size_t>(passes) << digit, 0);
     // Four digits counted at once; those beyond the passes are all zero, and
     // counted aside.
@@ -312,23 +318,24 @@ void RadixSort(Column<std::uint64_t>& keys, int numberBits, int seriesBits)
     std::uint32_t* const second = passes > 1 ? first + (std::size_t{1} << digit) : &aside;
     std::uint32_t* const third = passes > 2 ? first + (std::size_t{2} << digit) : &aside;
     std::uint32_t* const fourth = passes > 3 ? first + (std::size_t{3} << digit) : &aside;
-    for (const std::uint64_t k : keys) {
-        const std::uint64_t value = sortValue(k);
+    for (std::uint64_t& k : keys) {
+        const std::uint64_t value =
+            static_cast<std::uint64_t>(SeriesOf(k)) << numberBits | static_cast<std::uint64_t>(NumberIn(k));
+        k = value << kPositionBits | PositionIn(k);
         ++first[value & mask];
         ++second[(value >> digit) & mask];
         ++third[(value >> (2 * digit)) & mask];
         ++fourth[(value >> (3 * digit)) & mask];
     }
-    static_assert(kMostPasses * kMostDigit >= 16 + kNumberBits);
     Column<std::uint64_t> spare(keys.size());
     for (int p = 0; p < passes; ++p) {
         std::uint32_t* c = counts.data() + (static_cast<std::size_t>(p) << digit);
         std::uint32_t sum = 0;
         for (std::size_t d = 0; d <= mask; ++d)
             sum += std::exchange(c[d], sum);
-        const int shift = p * digit;
+        const int shift = kPositionBits + p * digit;
         for (const std::uint64_t k : keys)
-            spare[c[(sortValue(k) >> shift) & mask]++] = k;
+            spare[c[(k >> shift) & mask]++] = k;
         keys.swap(spare);
     }
 }
@@ -343,14 +350,17 @@ NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered)
 {
     NumberingFindings out(scan.Count());
     Column<std::uint64_t>& keys = numbered.Keys();
-    if (WalkNumbering(scan, keys, out))
+    const bool few = numbered.Series() <= kFewSeries;
+    if (few && WalkNumbering(scan, keys, out))
         return out;
-    out.Clear();
-    RadixSort(keys, BitWidth(static_cast<std::uint64_t>(numbered.Most())), BitWidth(numbered.Series()));
+    if (few)
+        out.Clear();
+    const int numberBits = BitWidth(static_cast<std::uint64_t>(numbered.Most()));
+    RadixSort(keys, numberBits, BitWidth(numbered.Series()));
     for (std::size_t k = 0; k < keys.size();) {
-        SeriesWalk walk(keys[k]);
-        const std::uint16_t seriesOfWalk = SeriesOf(keys[k]);
-        for (++k; k < keys.size() && SeriesOf(keys[k]) == seriesOfWalk; ++k)
+        SeriesWalk walk(keys[k], numberBits);
+        const std::uint16_t seriesOfWalk = SeriesOf(keys[k], numberBits);
+        for (++k; k < keys.size() && SeriesOf(keys[k], numberBits) == seriesOfWalk; ++k)
             walk.Next(scan, keys[k], out);
     }
     return out;

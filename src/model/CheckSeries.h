@@ -17,13 +17,15 @@ constexpr int kPositionBits = 16;
 constexpr int kNumberBits = 27; // eight digits
 constexpr int kSeriesShift = kPositionBits + kNumberBits;
 
-inline std::uint16_t SeriesOf(std::uint64_t key)
+// A key's series and number; sorted keys give their numbers numberBits
+// bits, the fewest that hold the largest.
+inline std::uint16_t SeriesOf(std::uint64_t key, int numberBits = kNumberBits)
 {
-    return static_cast<std::uint16_t>(key >> kSeriesShift);
+    return static_cast<std::uint16_t>(key >> (kPositionBits + numberBits));
 }
-inline std::int32_t NumberIn(std::uint64_t key)
+inline std::int32_t NumberIn(std::uint64_t key, int numberBits = kNumberBits)
 {
-    return static_cast<std::int32_t>((key >> kPositionBits) & ((std::uint64_t{1} << kNumberBits) - 1));
+    return static_cast<std::int32_t>((key >> kPositionBits) & ((std::uint64_t{1} << numberBits) - 1));
 }
 inline std::uint16_t PositionIn(std::uint64_t key)
 {
