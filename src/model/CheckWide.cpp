@@ -3,6 +3,7 @@
 #include "model/CheckSeries.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <immintrin.h>
 
@@ -19,11 +20,14 @@ namespace {
 
 #define VRK_WIDE __attribute__((target("avx512f,avx512dq,avx512cd,avx512vl,avx512bw")))
 
+// VRK_CHECK_ONE_AT_A_TIME set: the check runs as on processors without
+// the vectors (for the tests of that way).
 bool WideAvailable()
 {
     static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq") &&
                                   __builtin_cpu_supports("avx512cd") && __builtin_cpu_supports("avx512vl") &&
-                                  __builtin_cpu_supports("avx512bw");
+                                  __builtin_cpu_supports("avx512bw") &&
+                                  std::getenv("VRK_CHECK_ONE_AT_A_TIME") == nullptr;
     return available;
 }
 
