@@ -46,6 +46,13 @@ class SeriesKeys final {
     // A numbered bill: its series (bytes, length in the top byte) and number.
     void Add(std::uint64_t packed, std::int32_t n, std::uint16_t position)
     {
+        m_most = std::max(m_most, n);
+        m_keys[m_numbered++] = static_cast<std::uint64_t>(NumberOf(packed)) << kSeriesShift |
+                               static_cast<std::uint64_t>(n) << kPositionBits | position;
+    }
+    // The number of a series, given it when new.
+    std::uint32_t NumberOf(std::uint64_t packed)
+    {
         const std::uint64_t hash =
             HashOf(BillKey{packed & kSeriesBytes, static_cast<std::uint8_t>(packed >> 56)});
         std::size_t slot = SlotOf(hash);
@@ -53,9 +60,7 @@ class SeriesKeys final {
             slot = (slot + 1) & Mask();
         if (m_numbers[slot] == 0) [[unlikely]]
             slot = Insert(packed, slot);
-        m_most = std::max(m_most, n);
-        m_keys[m_numbered++] = static_cast<std::uint64_t>(m_numbers[slot]) << kSeriesShift |
-                               static_cast<std::uint64_t>(n) << kPositionBits | position;
+        return m_numbers[slot];
     }
     void Finish() { m_keys.resize(m_numbered); }
 

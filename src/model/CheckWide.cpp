@@ -170,9 +170,8 @@ VRK_WIDE inline std::size_t StoreKept(std::uint64_t* to, __mmask8 keep, __m512i 
     return static_cast<std::size_t>(__builtin_popcount(keep));
 }
 
-// Sends eight bills as SendBill does, in list order; false where a series
-// is not in the numbering's cache, for SendBill to send them one at a time.
-VRK_WIDE bool SendEight(const Bills& b, std::size_t k, BillSink& sink, __m512i& most)
+// Sends eight bills as SendBill does, in list order.
+VRK_WIDE void SendEight(const Bills& b, std::size_t k, BillSink& sink, __m512i& most)
 {
     const __m512i positions = _mm512_add_epi64(Set(k), _mm512_setr_epi64(1, 2, 3, 4, 5, 6, 7, 8));
     __mmask8 numbered = 0;
@@ -188,7 +187,7 @@ VRK_WIDE bool SendEight(const Bills& b, std::size_t k, BillSink& sink, __m512i& 
             const __m512i mask = Set(keys.Mask());
             __m512i slot = _mm512_and_si512(_mm512_srli_epi64(seriesHash, 32), mask);
             // Each lane looks on from its slot until it finds its series; a
-            // free slot means a new series, for SendBill.
+            // free slot means a new series, numbered one lane at a time.
             __m512i number = _mm512_setzero_si512();
             __mmask8 pending = numbered;
             for (int probe = 0; pending != 0; ++probe) {
@@ -196,8 +195,18 @@ VRK_WIDE bool SendEight(const Bills& b, std::size_t k, BillSink& sink, __m512i& 
                     _mm512_mask_i64gather_epi64(_mm512_setzero_si512(), pending, slot, keys.SeriesAt(), 8);
                 const __m512i found = _mm512_cvtepu32_epi64(
                     _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), pending, slot, keys.NumbersAt(), 4));
-                if (probe == 4 || _mm512_mask_testn_epi64_mask(pending, found, found) != 0)
-                    return false;
+                if (probe == 4 || _mm512_mask_testn_epi64_mask(pending, found, found) != 0) {
+                    alignas(64) std::uint64_t series[8];
+                    alignas(64) std::uint64_t numbers[8];
+                    _mm512_store_si512(series, n.Series);
+                    _mm512_store_si512(numbers, number);
+                    for (unsigned lanes = pending; lanes != 0; lanes &= lanes - 1) {
+                        const auto lane = static_cast<std::size_t>(__builtin_ctz(lanes));
+                        numbers[lane] = keys.NumberOf(series[lane]);
+                    }
+                    number = _mm512_load_si512(numbers);
+                    break;
+                }
                 const __mmask8 same = _mm512_mask_cmpeq_epu64_mask(pending, series, n.Series);
                 number = _mm512_mask_mov_epi64(number, same, found);
                 pending = static_cast<__mmask8>(pending & ~same);
@@ -213,7 +222,6 @@ VRK_WIDE bool SendEight(const Bills& b, std::size_t k, BillSink& sink, __m512i& 
     const __mmask8 hashed = _mm512_test_epi64_mask(b.Length, b.Length) & static_cast<__mmask8>(~numbered);
     sink.Hashed += StoreKept(sink.Hashes + sink.Hashed, hashed,
                              _mm512_or_si512(_mm512_and_si512(b.Hash, Set(kHashKept)), positions));
-    return true;
 }
 
 constexpr std::size_t kAhead = 32; // records
@@ -252,7 +260,9 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
             const std::size_t lane = k + static_cast<std::size_t>(__builtin_ctz(lanes));
             ReadRecord(entries[lane], out, lane);
         }
-        if (bills.Again != 0 || !SendEight(bills, k, sink, most))
+        if (bills.Again == 0)
+            SendEight(bills, k, sink, most);
+        else
             for (std::size_t lane = k; lane < k + 8; ++lane)
                 SendBill(BillKey{out.Bill[lane], out.Length[lane]}, static_cast<std::uint16_t>(lane + 1),
                          sink);
