@@ -53,8 +53,7 @@ class SeriesKeys final {
     // The number of a series, given it when new.
     std::uint32_t NumberOf(std::uint64_t packed)
     {
-        const std::uint64_t hash =
-            HashOf(BillKey{packed & kSeriesBytes, static_cast<std::uint8_t>(packed >> 56)});
+        const std::uint64_t hash = HashOfSeries(packed);
         std::size_t slot = SlotOf(hash);
         while (m_numbers[slot] != 0 && m_series[slot] != packed)
             slot = (slot + 1) & Mask();
@@ -71,6 +70,10 @@ class SeriesKeys final {
     // The series by slot, for the wide reading: a series is looked for from
     // the slot of its hash (SlotOf) on, up to the first slot of number 0.
     static constexpr std::uint64_t kSeriesBytes = 0x00FFFFFFFFFFFFFFULL;
+    static std::uint64_t HashOfSeries(std::uint64_t packed)
+    {
+        return HashOf(BillKey{packed & kSeriesBytes, static_cast<std::uint8_t>(packed >> 56)});
+    }
     std::size_t SlotOf(std::uint64_t hash) const { return static_cast<std::size_t>(hash >> 32) & Mask(); }
     std::size_t Mask() const { return m_numbers.size() - 1; }
     const std::uint64_t* SeriesAt() const { return m_series.data(); }
@@ -90,7 +93,7 @@ class SeriesKeys final {
     {
         if (4 * (m_count + 1) > m_numbers.size()) {
             Grow();
-            slot = SlotOf(HashOf(BillKey{packed & kSeriesBytes, static_cast<std::uint8_t>(packed >> 56)}));
+            slot = SlotOf(HashOfSeries(packed));
             while (m_numbers[slot] != 0)
                 slot = (slot + 1) & Mask();
         }
@@ -107,8 +110,7 @@ class SeriesKeys final {
         for (std::size_t old = 0; old < numbers.size(); ++old)
             if (numbers[old] != 0) {
                 const std::uint64_t packed = series[old];
-                std::size_t slot =
-                    SlotOf(HashOf(BillKey{packed & kSeriesBytes, static_cast<std::uint8_t>(packed >> 56)}));
+                std::size_t slot = SlotOf(HashOfSeries(packed));
                 while (m_numbers[slot] != 0)
                     slot = (slot + 1) & Mask();
                 m_series[slot] = packed;
