@@ -81,9 +81,10 @@ std::uint8_t VatFinding(const TEntryRec& e)
     std::int64_t exact = 0;
     std::int64_t scaled = 0;
     std::int64_t off = 0;
-    const bool wide = __builtin_mul_overflow(e.Amount.Raw(), e.Rate.Raw(), &exact) |
-                      __builtin_mul_overflow(e.Vat.Raw(), std::int64_t{1000000}, &scaled) |
-                      __builtin_sub_overflow(scaled, exact, &off);
+    // Each test made, with no branch between them.
+    const bool wide = (static_cast<int>(__builtin_mul_overflow(e.Amount.Raw(), e.Rate.Raw(), &exact)) |
+                       static_cast<int>(__builtin_mul_overflow(e.Vat.Raw(), std::int64_t{1000000}, &scaled)) |
+                       static_cast<int>(__builtin_sub_overflow(scaled, exact, &off))) != 0;
     if (wide) [[unlikely]] {
         const __int128 exactWide = static_cast<__int128>(e.Amount.Raw()) * e.Rate.Raw();
         const __int128 offWide = static_cast<__int128>(e.Vat.Raw()) * 1000000 - exactWide;

@@ -9,7 +9,9 @@
 
 // GCC 12's vector headers start some results from an undefined vector, and
 // then warn of it.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 
 // The book check's reading of records and writing of findings, eight entries
 // at once in 512-bit vectors, for processors that have them. Each gives what
