@@ -1,35 +1,13 @@
 // Arbitrary bytes as a document file: recognising it must never crash, and a
 // recognised document must read back unchanged after a save.
+#include "FuzzFile.h"
 #include "model/Book.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-std::string Folder()
-{
-    static const std::string folder = [] {
-        std::string templ = "/tmp/vrk-fuzz-XXXXXX";
-        if (!::mkdtemp(templ.data()))
-            std::abort();
-        return templ;
-    }();
-    return folder;
-}
-
-void WriteFile(const std::string& path, const std::uint8_t* data, std::size_t size)
-{
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        std::abort();
-    if (size > 0 && std::fwrite(data, 1, size, f) != size)
-        std::abort();
-    std::fclose(f);
-}
 
 bool SameEntries(const vrk::TVrkObj& a, const vrk::TVrkObj& b, vrk::TEntryKind kind)
 {
@@ -44,9 +22,9 @@ bool SameEntries(const vrk::TVrkObj& a, const vrk::TVrkObj& b, vrk::TEntryKind k
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string input = Folder() + "/input.vx";
-    const std::string copy = Folder() + "/copy.vx";
-    WriteFile(input, data, size);
+    const std::string input = vrk::fuzz::Folder() + "/input.vx";
+    const std::string copy = vrk::fuzz::Folder() + "/copy.vx";
+    vrk::fuzz::WriteFile(input, data, size);
     if (!vrk::IsDocumentFile(input))
         return 0;
 

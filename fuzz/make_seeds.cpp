@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 int main(int argc, char** argv)
 {
@@ -40,6 +41,25 @@ int main(int argc, char** argv)
         headers.AddPmt(vrk::MakeEntry(i, i, 2500 + i, "999-9999", "เบ็ดเตล็ด", Currency::FromRaw(i * 12345),
                                       Currency(), Currency::FromRaw(i * 12345), Currency(), true));
     headers.SaveToFile((folder / "headers.vx").string());
+
+    // A month to check: two series of receipts with a gap, a repeat and a
+    // bill in spaces, VAT off its rate and within a hair of the limit, and
+    // payments with bills twice.
+    vrk::TVrkObj month;
+    int numberA = 0;
+    int numberB = 0;
+    for (int i = 1; i <= 40; ++i) {
+        const bool b = i % 3 == 0;
+        const int number = b ? ++numberB : (numberA += i == 17 ? 2 : i == 30 ? 0 : 1);
+        const std::string bill = (b ? "B-" : "A") + std::to_string(number);
+        const Currency amount = Currency::FromRaw(1000000 + i * 70001);
+        const Currency vat = Currency::FromRaw((1000000 + i * 70001) * 7 / 100 + (i % 5) * 30 - 60);
+        month.AddRcp(vrk::MakeEntry(i % 28 + 1, i == 33 ? 4 : 3, 2543, i == 21 ? " A21 " : bill, "ขาย",
+                                    amount, vat, amount + vat, Currency::FromUnits(7), i % 11 == 0));
+        month.AddPmt(vrk::MakeEntry(i % 28 + 1, 3, 2543, "P" + std::to_string(i % 13), "ซื้อ", -amount,
+                                    Currency(), -amount, Currency(), true));
+    }
+    month.SaveToFile((folder / "month.vx").string());
 
     std::ofstream((folder / "small.vx.tax").string(), std::ios::binary)
         << R"({"format":"vrk-tax","version":1,"document_sha256":"0","shop":{"name":"ร้าน","tin":"0105551234567",)"
