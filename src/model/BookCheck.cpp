@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -366,41 +367,33 @@ NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered)
     return out;
 }
 
-// The document's months as a test of an entry's date (DateOf): a mask of
-// months for a single year (or any year), else the list itself.
-class MonthTest final {
-  public:
-    explicit MonthTest(const std::vector<BookMonth>& months) : m_months(months)
-    {
-        m_oneYear = months.empty() || std::all_of(months.begin(), months.end(), [&](const BookMonth& m) {
-                        return m.Year == months.front().Year;
-                    });
-        m_mask.Empty = months.empty();
-        if (m_oneYear && !months.empty()) {
-            m_mask.AnyYear = months.front().Year == 0;
-            m_mask.Year = static_cast<std::uint16_t>(months.front().Year);
-            for (const BookMonth& m : months)
-                m_mask.Months |= static_cast<std::uint16_t>(1u << m.Month);
-        }
+// The document's months as a mask, when they lie in one year (or any year):
+// an empty mask for no months.
+std::optional<MonthMask> MaskOf(const std::vector<BookMonth>& months)
+{
+    MonthMask mask;
+    mask.Empty = months.empty();
+    for (const BookMonth& m : months) {
+        if (m.Year != months.front().Year)
+            return std::nullopt;
+        mask.Months |= static_cast<std::uint16_t>(1u << m.Month);
     }
-    // The months as a mask, when they lie in one year (or any).
-    const MonthMask* Mask() const { return m_oneYear ? &m_mask : nullptr; }
-    bool Outside(std::uint32_t date) const
-    {
-        if (m_oneYear)
-            return m_mask.Outside(date);
-        const int year = static_cast<std::int16_t>(date >> 8);
-        const int month = static_cast<int>(date & 0xFF);
-        return std::none_of(m_months.begin(), m_months.end(), [&](const BookMonth& m) {
-            return m.Month == month && (m.Year == 0 || m.Year == year);
-        });
+    if (!months.empty()) {
+        mask.AnyYear = months.front().Year == 0;
+        mask.Year = static_cast<std::uint16_t>(months.front().Year);
     }
+    return mask;
+}
 
-  private:
-    const std::vector<BookMonth>& m_months;
-    bool m_oneYear = false;
-    MonthMask m_mask;
-};
+// Whether a date (DateOf) lies outside months of several years.
+bool OutsideMonths(const std::vector<BookMonth>& months, std::uint32_t date)
+{
+    const int year = static_cast<std::int16_t>(date >> 8);
+    const int month = static_cast<int>(date & 0xFF);
+    return std::none_of(months.begin(), months.end(), [&](const BookMonth& m) {
+        return m.Month == month && (m.Year == 0 || m.Year == year);
+    });
+}
 
 // A list's findings from its scan, in the order of the entries, each entry's
 // in the order of their kinds. Each possible finding is written and kept only
@@ -415,20 +408,20 @@ void CheckList(TEntryKind kind, ListScan& scan, SeriesKeys* numbered, const std:
     const NumberingFindings numbering = receipts ? ReceiptNumbering(scan, *numbered) : NumberingFindings(0);
     std::vector<std::uint16_t> same;
     scan.SameBills(same);
-    const MonthTest monthTest(months);
+    const std::optional<MonthMask> mask = MaskOf(months);
     // Months of several years are tested one date at a time.
     std::vector<std::uint8_t> outside;
-    if (monthTest.Mask() == nullptr) {
+    if (!mask) {
         outside.resize(count);
         for (std::size_t k = 0; k < count; ++k)
-            outside[k] = monthTest.Outside(scan.Dates()[k]);
+            outside[k] = OutsideMonths(months, scan.Dates()[k]);
     }
     const EntryFindings found{same.data() + 1,
                               receipts ? numbering.Same() + 1 : nullptr,
                               receipts ? numbering.At() + 1 : nullptr,
                               outside.empty() ? nullptr : outside.data(),
                               scan.Dates(),
-                              monthTest.Mask() ? *monthTest.Mask() : MonthMask{},
+                              mask.value_or(MonthMask{}),
                               scan.Vats()};
     const auto written = std::make_unique_for_overwrite<std::uint64_t[]>(FindingsRoom(count));
     const std::size_t n = WriteFindings(kind, count, found, written.get());
