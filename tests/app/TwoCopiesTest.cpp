@@ -66,7 +66,9 @@ class TwoCopies : public AppFixture {
         m_first.setProcessEnvironment(env);
         m_first.start(QStringLiteral(VRK_BINARY), {m_path});
         ASSERT_TRUE(m_first.waitForStarted(60000));
-        ASSERT_TRUE(WaitFor([this] { return QFile::exists(m_lock); })) << "the first copy wrote no lock";
+        // The lock file is created before its line is written: wait for the line.
+        ASSERT_TRUE(WaitFor([this] { return DocumentLock::Read(m_path.toStdString()).has_value(); }))
+            << "the first copy wrote no lock";
         const auto holder = DocumentLock::Read(m_path.toStdString());
         ASSERT_TRUE(holder);
         ASSERT_EQ(holder->Pid, m_first.processId());
