@@ -41,6 +41,8 @@ class MonthCounts final {
         while (k < count) {
             const std::uint32_t date = dates[k];
             std::size_t end = k + 1;
+            while (end + kBlock <= count && SameDate(dates + end, date))
+                end += kBlock;
             while (end < count && dates[end] == date)
                 ++end;
             const int month = static_cast<int>(date & 0xFF);
@@ -78,6 +80,17 @@ class MonthCounts final {
     }
 
   private:
+    // Runs of one month are long (a month's book is one run): they are
+    // found a block at a time.
+    static constexpr std::size_t kBlock = 16;
+    static bool SameDate(const std::uint32_t* dates, std::uint32_t date)
+    {
+        std::uint32_t differ = 0;
+        for (std::size_t i = 0; i < kBlock; ++i)
+            differ |= dates[i] ^ date;
+        return differ == 0;
+    }
+
     struct YearCounts {
         int Year;
         std::array<std::uint32_t, 13> Months;
@@ -136,6 +149,7 @@ class ListScan final {
     void SameBills(std::vector<std::uint16_t>& same)
     {
         same.assign(m_count + 1u, 0);
+        KeepShared();
         SortHashes();
         std::vector<std::uint16_t> heads; // the first entry of each bill in a run of equal top bits
         for (std::size_t k = 0; k < m_hashes.size();) {
@@ -165,6 +179,34 @@ class ListScan final {
     }
 
   private:
+    // Keeps only the hashes whose top bits another hash shares, in list
+    // order: the others' bills are unique. In a book of distinct bills few
+    // are left to sort. Two bits for each value of the top bits, in a table
+    // that stays in the cache: seen once, seen again.
+    void KeepShared()
+    {
+        const std::size_t n = m_hashes.size();
+        int bits = 10;
+        while (bits < 20 && (std::size_t{1} << bits) < 16 * n)
+            ++bits;
+        const int shift = 64 - bits;
+        m_seen.assign((std::size_t{1} << bits) / 32, 0);
+        std::uint64_t* const seen = m_seen.data();
+        for (const std::uint64_t h : m_hashes) {
+            const std::uint64_t b = h >> shift;
+            const std::uint64_t once = std::uint64_t{1} << (2 * (b & 31));
+            std::uint64_t& word = seen[b >> 5];
+            word |= once | (word & once) << 1;
+        }
+        std::size_t kept = 0;
+        for (const std::uint64_t h : m_hashes) {
+            const std::uint64_t b = h >> shift;
+            m_hashes[kept] = h;
+            kept += (seen[b >> 5] >> (2 * (b & 31) + 1)) & 1;
+        }
+        m_hashes.resize(kept);
+    }
+
     void SortHashes()
     {
         m_low.fill(0);
@@ -193,6 +235,7 @@ class ListScan final {
     Column<std::uint8_t> m_vat;
     Column<std::uint64_t> m_hashes; // of the bills not empty
     Column<std::uint64_t> m_spare;
+    std::vector<std::uint64_t> m_seen; // two bits for each value of the hashes' top bits
     std::array<std::uint32_t, 1u << kHashDigitBits> m_low{};  // counts of the first digit
     std::array<std::uint32_t, 1u << kHashDigitBits> m_high{}; // and of the second
 };
