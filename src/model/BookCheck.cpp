@@ -339,49 +339,80 @@ bool WalkNumbering(const ListScan& scan, const Column<std::uint64_t>& keys, Numb
     return true;
 }
 
-// Sorts keys by series, then number (keys equal in both keep their order),
-// giving their numbers numberBits bits, the fewest that hold the largest: a
-// radix sort of the two as one number of seriesBits + numberBits bits, whose
-// digits are counted in one pass, as the keys are rewritten.
-void RadixSort(Column<std::uint64_t>& keys, int numberBits, int seriesBits)
+// Sorts keys by series, then number (keys equal in both keep their order):
+// a radix sort of digits of at most 12 bits, all counted in one pass. The
+// numbers have numberBits bits, the fewest that hold the largest, and the
+// series seriesBits. The digits are taken from the keys as they are when
+// that needs no more passes; else the keys are rewritten first, series and
+// number as one number of numberBits + seriesBits bits. Gives the bits the
+// sorted keys give their numbers.
+int RadixSort(Column<std::uint64_t>& keys, int numberBits, int seriesBits)
 {
     constexpr int kMostDigit = 12;
     constexpr int kMostPasses = 4; // 16 series bits and 27 number bits
     static_assert(kMostPasses * kMostDigit >= 16 + kNumberBits);
-    const int bits = numberBits + seriesBits;
-    if (bits == 0)
-        return;
-    const int passes = (bits + kMostDigit - 1) / kMostDigit;
-    const int digit = (bits + passes - 1) / passes;
-    const std::uint64_t mask = (std::uint64_t{1} << digit) - 1;
-    std::vector<std::uint32_t> counts(static_cast<std::size_t>(passes) << digit, 0);
-    // Four digits counted at once; those beyond the passes are all zero, and
-    // counted aside.
-    std::uint32_t aside = 0;
-    std::uint32_t* const first = counts.data();
-    std::uint32_t* const second = passes > 1 ? first + (std::size_t{1} << digit) : &aside;
-    std::uint32_t* const third = passes > 2 ? first + (std::size_t{2} << digit) : &aside;
-    std::uint32_t* const fourth = passes > 3 ? first + (std::size_t{3} << digit) : &aside;
-    for (std::uint64_t& k : keys) {
-        const std::uint64_t value =
-            static_cast<std::uint64_t>(SeriesOf(k)) << numberBits | static_cast<std::uint64_t>(NumberIn(k));
-        k = value << kPositionBits | PositionIn(k);
-        ++first[value & mask];
-        ++second[(value >> digit) & mask];
-        ++third[(value >> (2 * digit)) & mask];
-        ++fourth[(value >> (3 * digit)) & mask];
+    auto passesFor = [](int bits) { return (bits + kMostDigit - 1) / kMostDigit; };
+    std::array<int, kMostPasses + 1> shift{};
+    std::array<int, kMostPasses + 1> width{};
+    int passes = 0;
+    auto digits = [&](int from, int bits) {
+        const int n = passesFor(bits);
+        for (int d = 0; d < n; ++d) {
+            width[passes] = (bits + n - 1) / n;
+            shift[passes] = from + d * width[passes];
+            ++passes;
+        }
+    };
+    const int compact = passesFor(numberBits + seriesBits);
+    int sortedNumberBits = kNumberBits;
+    if (passesFor(numberBits) + passesFor(seriesBits) == compact) {
+        digits(kPositionBits, numberBits);
+        digits(kSeriesShift, seriesBits);
+    } else {
+        for (std::uint64_t& k : keys) {
+            const std::uint64_t value = static_cast<std::uint64_t>(SeriesOf(k)) << numberBits |
+                                        static_cast<std::uint64_t>(NumberIn(k));
+            k = value << kPositionBits | PositionIn(k);
+        }
+        digits(kPositionBits, numberBits + seriesBits);
+        sortedNumberBits = numberBits;
+    }
+    if (passes == 0)
+        return sortedNumberBits;
+    std::array<std::vector<std::uint32_t>, kMostPasses> counts;
+    std::array<std::uint32_t*, kMostPasses> count{};
+    std::array<std::uint64_t, kMostPasses> mask{};
+    for (int p = 0; p < passes; ++p) {
+        counts[p].assign(std::size_t{1} << width[p], 0);
+        count[p] = counts[p].data();
+        mask[p] = (std::uint64_t{1} << width[p]) - 1;
+    }
+    // The passes' digits counted together, the number of passes known to
+    // the compiler.
+    auto countDigits = [&]<int Passes>() {
+        for (const std::uint64_t k : keys)
+            for (int p = 0; p < Passes; ++p)
+                ++count[p][(k >> shift[p]) & mask[p]];
+    };
+    switch (passes) {
+    case 1: countDigits.operator()<1>(); break;
+    case 2: countDigits.operator()<2>(); break;
+    case 3: countDigits.operator()<3>(); break;
+    default: countDigits.operator()<4>(); break;
     }
     Column<std::uint64_t> spare(keys.size());
     for (int p = 0; p < passes; ++p) {
-        std::uint32_t* c = counts.data() + (static_cast<std::size_t>(p) << digit);
+        std::uint32_t* c = count[p];
         std::uint32_t sum = 0;
-        for (std::size_t d = 0; d <= mask; ++d)
+        for (std::size_t d = 0; d <= mask[p]; ++d)
             sum += std::exchange(c[d], sum);
-        const int shift = kPositionBits + p * digit;
+        const int at = shift[p];
+        const std::uint64_t m = mask[p];
         for (const std::uint64_t k : keys)
-            spare[c[(k >> shift) & mask]++] = k;
+            spare[c[(k >> at) & m]++] = k;
         keys.swap(spare);
     }
+    return sortedNumberBits;
 }
 
 int BitWidth(std::uint64_t value)
@@ -399,8 +430,8 @@ NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered)
         return out;
     if (few)
         out.Clear();
-    const int numberBits = BitWidth(static_cast<std::uint64_t>(numbered.Most()));
-    RadixSort(keys, numberBits, BitWidth(numbered.Series()));
+    const int numberBits = RadixSort(keys, BitWidth(static_cast<std::uint64_t>(numbered.Most())),
+                                     BitWidth(numbered.Series()));
     for (std::size_t k = 0; k < keys.size();) {
         SeriesWalk walk(keys[k], numberBits);
         const std::uint16_t seriesOfWalk = SeriesOf(keys[k], numberBits);

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -183,6 +187,63 @@ TEST(BookCheck, NumberingInListOrderAndOutOfIt)
     for (const Finding& f : CheckBook(doc))
         found.push_back(FindingText(doc, f));
     EXPECT_EQ(found, std::vector<std::string>{"รายรับ ลำดับที่ 8: ภาษี 0.08 ไม่ตรงกับ 1.00 × 7.00% = 0.07"});
+}
+
+// Receipts of many series, their numbers distinct and out of order, so
+// that the numbering is sorted: each gap is told at the receipt after it,
+// naming the receipt before it, as a plain walk of each series in the order
+// of its numbers finds them. The shapes take the sort's different ways: the
+// number's bits (the largest number) and the series' bits.
+TEST(BookCheck, SortedNumberingOfManySeriesFindsEachGap)
+{
+    struct Case {
+        const char* name;
+        int series;         // the prefixes: "", then "A", "B"... "AA"...
+        std::int32_t most;  // numbers from 1 up to this
+        int perSeries;      // receipts of each series
+        std::int32_t empty; // numbers up to this in the series without prefix
+    };
+    const Case cases[] = {
+        {"three series entered out of order", 3, 60, 20, 0},
+        {"24-bit numbers, 400 series", 400, 99, 4, 9'999'999},
+        {"13-bit numbers, 1,500 series", 1500, 8000, 3, 0},
+        {"27-bit numbers, 300 series", 300, 500, 5, 99'999'999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(7);
+        struct Bill {
+            std::string Prefix;
+            std::int32_t Number;
+        };
+        std::vector<Bill> bills;
+        for (int s = 0; s < c.series; ++s) {
+            std::string prefix;
+            for (int left = s; left > 0; left = (left - 1) / 26)
+                prefix.insert(prefix.begin(), static_cast<char>('A' + (left - 1) % 26));
+            const std::int32_t most = s == 0 && c.empty > 0 ? c.empty : c.most;
+            std::set<std::int32_t> numbers;
+            while (static_cast<int>(numbers.size()) < c.perSeries)
+                numbers.insert(static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(most)) + 1);
+            for (const std::int32_t n : numbers)
+                bills.push_back(Bill{prefix, n});
+        }
+        std::shuffle(bills.begin(), bills.end(), random);
+        TVrkObj doc;
+        std::map<std::string, std::map<std::int32_t, std::uint16_t>> walk;
+        for (const Bill& b : bills) {
+            doc.AddRcp(Separate(1, (b.Prefix + std::to_string(b.Number)).c_str(), 100, S(7)));
+            walk[b.Prefix][b.Number] = doc.CountRcp();
+        }
+        std::vector<Finding> expected;
+        for (const auto& [prefix, numbers] : walk)
+            for (auto it = std::next(numbers.begin()); it != numbers.end(); ++it)
+                if (it->first > std::prev(it)->first + 1)
+                    expected.push_back(Finding{FindingKind::NumberGap, ekRcp, it->second, std::prev(it)->second});
+        std::sort(expected.begin(), expected.end(),
+                  [](const Finding& a, const Finding& b) { return a.Position < b.Position; });
+        EXPECT_EQ(CheckBook(doc), expected);
+    }
 }
 
 TEST(BookCheck, VatTooFarToShowInTwoDecimalsShowsFour)
