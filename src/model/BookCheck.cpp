@@ -395,10 +395,18 @@ int RadixSort(Column<std::uint64_t>& keys, int numberBits, int seriesBits)
                 ++count[p][(k >> shift[p]) & mask[p]];
     };
     switch (passes) {
-    case 1: countDigits.operator()<1>(); break;
-    case 2: countDigits.operator()<2>(); break;
-    case 3: countDigits.operator()<3>(); break;
-    default: countDigits.operator()<4>(); break;
+    case 1:
+        countDigits.operator()<1>();
+        break;
+    case 2:
+        countDigits.operator()<2>();
+        break;
+    case 3:
+        countDigits.operator()<3>();
+        break;
+    default:
+        countDigits.operator()<4>();
+        break;
     }
     Column<std::uint64_t> spare(keys.size());
     for (int p = 0; p < passes; ++p) {
@@ -430,8 +438,8 @@ NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered)
         return out;
     if (few)
         out.Clear();
-    const int numberBits = RadixSort(keys, BitWidth(static_cast<std::uint64_t>(numbered.Most())),
-                                     BitWidth(numbered.Series()));
+    const int numberBits =
+        RadixSort(keys, BitWidth(static_cast<std::uint64_t>(numbered.Most())), BitWidth(numbered.Series()));
     for (std::size_t k = 0; k < keys.size();) {
         SeriesWalk walk(keys[k], numberBits);
         const std::uint16_t seriesOfWalk = SeriesOf(keys[k], numberBits);

@@ -42,14 +42,23 @@ class SeriesKeys final {
     SeriesKeys& operator=(const SeriesKeys&) = delete;
 
     // Room for count keys, and eight more for the wide reading's stores.
-    void Start(std::uint16_t count) { m_keys.resize(std::size_t{count} + 8); }
+    void Start(std::uint16_t count)
+    {
+        m_keys.resize(std::size_t{count} + 8);
+        m_packed.resize(std::size_t{count} + 8);
+    }
     // A numbered bill: its series (bytes, length in the top byte) and number.
     void Add(std::uint64_t packed, std::int32_t n, std::uint16_t position)
     {
         m_most = std::max(m_most, n);
-        m_keys[m_numbered++] = static_cast<std::uint64_t>(NumberOf(packed)) << kSeriesShift |
-                               static_cast<std::uint64_t>(n) << kPositionBits | position;
+        m_packed[m_numbered] = packed;
+        const std::uint64_t series = m_later ? 0 : NumberOf(packed);
+        m_keys[m_numbered++] =
+            series << kSeriesShift | static_cast<std::uint64_t>(n) << kPositionBits | position;
     }
+    // While later, Add leaves the series of its keys to be numbered with
+    // the wide reading's (in list order, as first seen).
+    void NumberLater(bool later) { m_later = later; }
     // The number of a series, given it when new.
     std::uint32_t NumberOf(std::uint64_t packed)
     {
@@ -78,8 +87,14 @@ class SeriesKeys final {
     std::size_t Mask() const { return m_numbers.size() - 1; }
     const std::uint64_t* SeriesAt() const { return m_series.data(); }
     const std::uint32_t* NumbersAt() const { return m_numbers.data(); }
-    // Keys the wide reading adds itself, at End, with the largest number.
+    // Keys the wide reading adds itself, at End, with the largest number,
+    // and their series at PackedEnd. Their series are numbered later
+    // (NumberSeries), together.
     std::uint64_t* End() { return m_keys.data() + m_numbered; }
+    std::uint64_t* PackedEnd() { return m_packed.data() + m_numbered; }
+    std::uint64_t* Keys(std::size_t from) { return m_keys.data() + from; }
+    const std::uint64_t* Packed(std::size_t from) const { return m_packed.data() + from; }
+    std::size_t Numbered() const { return m_numbered; }
     void Added(std::size_t count, std::int32_t most)
     {
         m_numbered += count;
@@ -123,8 +138,10 @@ class SeriesKeys final {
     std::vector<std::uint32_t> m_numbers = std::vector<std::uint32_t>(kFirstSize, 0); // 0: a free slot
     std::size_t m_count = 0;
     Column<std::uint64_t> m_keys;
+    Column<std::uint64_t> m_packed; // each key's series, packed
     std::size_t m_numbered = 0;
     std::int32_t m_most = 0;
+    bool m_later = false;
 };
 
 } // namespace vrk::bookcheck

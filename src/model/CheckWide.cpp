@@ -182,42 +182,12 @@ VRK_WIDE void SendEight(const Bills& b, std::size_t k, BillSink& sink, __m512i& 
         numbered = n.Numbered;
         if (numbered != 0) {
             SeriesKeys& keys = *sink.Numbered;
-            const __m512i seriesHash =
-                _mm512_mullo_epi64(_mm512_xor_si512(_mm512_and_si512(n.Series, Set(SeriesKeys::kSeriesBytes)),
-                                                    _mm512_srli_epi64(n.Series, 56)),
-                                   Set(0x9E3779B97F4A7C15ULL));
-            const __m512i mask = Set(keys.Mask());
-            __m512i slot = _mm512_and_si512(_mm512_srli_epi64(seriesHash, 32), mask);
-            // Each lane looks on from its slot until it finds its series; a
-            // free slot means a new series, numbered one lane at a time.
-            __m512i number = _mm512_setzero_si512();
-            __mmask8 pending = numbered;
-            for (int probe = 0; pending != 0; ++probe) {
-                const __m512i series =
-                    _mm512_mask_i64gather_epi64(_mm512_setzero_si512(), pending, slot, keys.SeriesAt(), 8);
-                const __m512i found = _mm512_cvtepu32_epi64(
-                    _mm512_mask_i64gather_epi32(_mm256_setzero_si256(), pending, slot, keys.NumbersAt(), 4));
-                if (probe == 4 || _mm512_mask_testn_epi64_mask(pending, found, found) != 0) {
-                    alignas(64) std::uint64_t series[8];
-                    alignas(64) std::uint64_t numbers[8];
-                    _mm512_store_si512(series, n.Series);
-                    _mm512_store_si512(numbers, number);
-                    for (unsigned lanes = pending; lanes != 0; lanes &= lanes - 1) {
-                        const auto lane = static_cast<std::size_t>(__builtin_ctz(lanes));
-                        numbers[lane] = keys.NumberOf(series[lane]);
-                    }
-                    number = _mm512_load_si512(numbers);
-                    break;
-                }
-                const __mmask8 same = _mm512_mask_cmpeq_epu64_mask(pending, series, n.Series);
-                number = _mm512_mask_mov_epi64(number, same, found);
-                pending = static_cast<__mmask8>(pending & ~same);
-                slot = _mm512_and_si512(_mm512_add_epi64(slot, Set(1)), mask);
-            }
-            const __m512i key = _mm512_or_si512(_mm512_or_si512(_mm512_slli_epi64(number, kSeriesShift),
-                                                                _mm512_slli_epi64(n.Number, kPositionBits)),
-                                                positions);
-            keys.Added(StoreKept(keys.End(), numbered, key), 0);
+            // The series are numbered after the reading (NumberSeries): a
+            // look in the table here would wait on all the reading before.
+            StoreKept(keys.PackedEnd(), numbered, n.Series);
+            keys.Added(StoreKept(keys.End(), numbered,
+                                 _mm512_or_si512(_mm512_slli_epi64(n.Number, kPositionBits), positions)),
+                       0);
             most = _mm512_mask_max_epi64(most, numbered, most, n.Number);
         }
     }
@@ -226,12 +196,52 @@ VRK_WIDE void SendEight(const Bills& b, std::size_t k, BillSink& sink, __m512i& 
                              _mm512_or_si512(_mm512_and_si512(b.Hash, Set(kHashKept)), positions));
 }
 
+// Gives the keys from first on the numbers of their series, eight at once:
+// each lane looks at its series' own slot, and those that do not find it
+// there look on one at a time.
+VRK_WIDE void NumberSeries(SeriesKeys& keys, std::size_t first)
+{
+    const std::size_t end = keys.Numbered();
+    std::size_t k = first;
+    for (; k + 8 <= end; k += 8) {
+        const __m512i packed = _mm512_loadu_si512(keys.Packed(k));
+        const __m512i seriesHash =
+            _mm512_mullo_epi64(_mm512_xor_si512(_mm512_and_si512(packed, Set(SeriesKeys::kSeriesBytes)),
+                                                _mm512_srli_epi64(packed, 56)),
+                               Set(0x9E3779B97F4A7C15ULL));
+        const __m512i slot = _mm512_and_si512(_mm512_srli_epi64(seriesHash, 32), Set(keys.Mask()));
+        const __m512i series = _mm512_i64gather_epi64(slot, keys.SeriesAt(), 8);
+        __m512i number = _mm512_cvtepu32_epi64(_mm512_i64gather_epi32(slot, keys.NumbersAt(), 4));
+        const __mmask8 found = static_cast<__mmask8>(_mm512_test_epi64_mask(number, number) &
+                                                     _mm512_cmpeq_epu64_mask(series, packed));
+        if (found != 0xFF) {
+            alignas(64) std::uint64_t packs[8];
+            alignas(64) std::uint64_t numbers[8];
+            _mm512_store_si512(packs, packed);
+            _mm512_store_si512(numbers, number);
+            for (unsigned lanes = static_cast<__mmask8>(~found); lanes != 0; lanes &= lanes - 1) {
+                const auto lane = static_cast<std::size_t>(__builtin_ctz(lanes));
+                numbers[lane] = keys.NumberOf(packs[lane]);
+            }
+            number = _mm512_load_si512(numbers);
+        }
+        std::uint64_t* at = keys.Keys(k);
+        _mm512_storeu_si512(at,
+                            _mm512_or_si512(_mm512_loadu_si512(at), _mm512_slli_epi64(number, kSeriesShift)));
+    }
+    for (; k < end; ++k)
+        *keys.Keys(k) |= static_cast<std::uint64_t>(keys.NumberOf(*keys.Packed(k))) << kSeriesShift;
+}
+
 constexpr std::size_t kAhead = 32; // records
 
 VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const RecordColumns& out,
                           BillSink& sink)
 {
     __m512i most = _mm512_setzero_si512();
+    const std::size_t numberedBefore = sink.Numbered != nullptr ? sink.Numbered->Numbered() : 0;
+    if (sink.Numbered != nullptr)
+        sink.Numbered->NumberLater(true);
     const __m512i strides =
         _mm512_mullo_epi64(_mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7), Set(sizeof(TEntryRec)));
     const char* const base = reinterpret_cast<const char*>(entries);
@@ -273,8 +283,11 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
         ReadRecord(entries[k], out, k);
         SendBill(BillKey{out.Bill[k], out.Length[k]}, static_cast<std::uint16_t>(k + 1), sink);
     }
-    if (sink.Numbered != nullptr)
+    if (sink.Numbered != nullptr) {
         sink.Numbered->Added(0, static_cast<std::int32_t>(_mm512_reduce_max_epi64(most)));
+        sink.Numbered->NumberLater(false);
+        NumberSeries(*sink.Numbered, numberedBefore);
+    }
 }
 
 // A Finding's eight bytes: kind, list, position, other entry (and two unused).

@@ -239,7 +239,8 @@ TEST(BookCheck, SortedNumberingOfManySeriesFindsEachGap)
         for (const auto& [prefix, numbers] : walk)
             for (auto it = std::next(numbers.begin()); it != numbers.end(); ++it)
                 if (it->first > std::prev(it)->first + 1)
-                    expected.push_back(Finding{FindingKind::NumberGap, ekRcp, it->second, std::prev(it)->second});
+                    expected.push_back(
+                        Finding{FindingKind::NumberGap, ekRcp, it->second, std::prev(it)->second});
         std::sort(expected.begin(), expected.end(),
                   [](const Finding& a, const Finding& b) { return a.Position < b.Position; });
         EXPECT_EQ(CheckBook(doc), expected);
