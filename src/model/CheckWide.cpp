@@ -372,6 +372,19 @@ VRK_WIDE std::size_t WriteAllWide(TEntryKind list, std::size_t count, const Entr
                                     Set(static_cast<std::uint64_t>(FindingKind::VatNotRate)),
                                     Set(static_cast<std::uint64_t>(FindingKind::IncludedWithVat)));
         const __m512i vatFinding = _mm512_or_si512(base, vatKind);
+        // Most groups with findings have findings of one kind (every
+        // entry's gap in a book of scattered numbers): already in order.
+        const int kinds = (same != 0) + (numbering != 0) + (dated != 0) + (taxed != 0);
+        if (kinds == 1) {
+            const __mmask8 only = static_cast<__mmask8>(same | numbering | dated | taxed);
+            const __m512i found = same != 0        ? sameBill
+                                  : numbering != 0 ? numbered
+                                  : dated != 0     ? outsideMonth
+                                                   : vatFinding;
+            _mm512_storeu_si512(out + n, _mm512_maskz_compress_epi64(only, found));
+            n += static_cast<std::size_t>(__builtin_popcount(only));
+            continue;
+        }
         const __m512i low01 = _mm512_permutex2var_epi64(sameBill, pairsLow, numbered);
         const __m512i high01 = _mm512_permutex2var_epi64(sameBill, pairsHigh, numbered);
         const __m512i low23 = _mm512_permutex2var_epi64(outsideMonth, pairsLow, vatFinding);
