@@ -265,54 +265,68 @@ class NumberingFindings final {
     std::vector<std::uint16_t> m_same;
 };
 
+// The other bills of the number a walk has reached: the first entry of
+// each bill written otherwise than the number's first entry.
+struct OtherBills {
+    std::uint64_t Of = 0; // the first entry of the number (its key)
+    std::array<std::uint16_t, 8> First{};
+    std::size_t Count = 0;
+};
+
+// Another entry (position) of the number reached, whose first entry is first.
+// The same bill written alike is told as a duplicate bill: of the first
+// with that bill. A number is written at most eight ways (with leading
+// zeros), so the bills are few.
+void SameNumber(const ListScan& scan, std::uint64_t first, std::uint16_t position, OtherBills& others,
+                NumberingFindings& out)
+{
+    if (others.Of != first) {
+        others.Of = first;
+        others.Count = 0;
+    }
+    const BillKey bill = scan.Bill(position);
+    const std::uint16_t head = PositionIn(first);
+    if (scan.Bill(head) == bill) {
+        out.SetSame(position, head);
+        return;
+    }
+    for (std::size_t h = 0; h < others.Count; ++h)
+        if (scan.Bill(others.First[h]) == bill) {
+            out.SetSame(position, others.First[h]);
+            out.Set(FindingKind::NumberRepeat, position, head);
+            return;
+        }
+    if (others.Count < others.First.size())
+        others.First[others.Count++] = position;
+    out.Set(FindingKind::NumberRepeat, position, head);
+}
+
 // Walks the numbers of one series in rising order (equal numbers in list order).
 // The entries of one number reach it in list order; those with the same bill
 // as an earlier one are duplicates, the others repeats.
 class SeriesWalk final {
   public:
     SeriesWalk() = default;
-    // The walk's keys give their numbers numberBits bits.
-    SeriesWalk(std::uint64_t first, int numberBits = kNumberBits)
-        : m_first(first), m_heads{PositionIn(first)}, m_headCount(1), m_numberBits(numberBits)
-    {
-    }
+    explicit SeriesWalk(std::uint64_t first) : m_first(first) {}
     bool Started() const { return m_first != 0; }
-    std::int32_t Last() const { return NumberIn(m_first, m_numberBits); }
+    std::int32_t Last() const { return NumberIn(m_first); }
 
     void Next(const ListScan& scan, std::uint64_t key, NumberingFindings& out)
     {
-        const std::uint16_t position = PositionIn(key);
-        const std::int32_t number = NumberIn(key, m_numberBits);
-        const std::int32_t last = NumberIn(m_first, m_numberBits);
+        const std::int32_t number = NumberIn(key);
+        const std::int32_t last = NumberIn(m_first);
         if (number == last) {
-            // The same bill written alike is told as a duplicate bill: of the
-            // first with that bill. A number is written at most eight ways
-            // (with leading zeros), so the heads are few.
-            const BillKey bill = scan.Bill(position);
-            for (std::size_t h = 0; h < m_headCount; ++h)
-                if (scan.Bill(m_heads[h]) == bill) {
-                    out.SetSame(position, m_heads[h]);
-                    if (h != 0)
-                        out.Set(FindingKind::NumberRepeat, position, PositionIn(m_first));
-                    return;
-                }
-            if (m_headCount < m_heads.size())
-                m_heads[m_headCount++] = position;
-            out.Set(FindingKind::NumberRepeat, position, PositionIn(m_first));
+            SameNumber(scan, m_first, PositionIn(key), m_others, out);
             return;
         }
         if (number > last + 1)
-            out.Set(FindingKind::NumberGap, position, PositionIn(m_first));
+            out.Set(FindingKind::NumberGap, PositionIn(key), PositionIn(m_first));
         m_first = key;
-        m_heads[0] = position;
-        m_headCount = 1;
     }
 
   private:
-    std::uint64_t m_first = 0;              // the first entry of the number reached
-    std::array<std::uint16_t, 9> m_heads{}; // the first entry of each bill of that number
-    std::size_t m_headCount = 0;
-    int m_numberBits = kNumberBits;
+    std::uint64_t m_first = 0; // the first entry of the number reached
+    OtherBills m_others;
 };
 
 // The numbering in list order, for a shop that enters its receipts in the
@@ -440,11 +454,28 @@ NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered)
         out.Clear();
     const int numberBits =
         RadixSort(keys, BitWidth(static_cast<std::uint64_t>(numbered.Most())), BitWidth(numbered.Series()));
-    for (std::size_t k = 0; k < keys.size();) {
-        SeriesWalk walk(keys[k], numberBits);
-        const std::uint16_t seriesOfWalk = SeriesOf(keys[k], numberBits);
-        for (++k; k < keys.size() && SeriesOf(keys[k], numberBits) == seriesOfWalk; ++k)
-            walk.Next(scan, keys[k], out);
+    if (keys.size() == 0)
+        return out;
+    // Each series in the order of its numbers, as SeriesWalk walks one;
+    // the entry reached kept where the loop can keep it, in a register.
+    const int seriesShift = kPositionBits + numberBits;
+    std::uint64_t first = keys[0];
+    OtherBills others;
+    for (std::size_t k = 1; k < keys.size(); ++k) {
+        const std::uint64_t key = keys[k];
+        if (((key ^ first) >> seriesShift) != 0) {
+            first = key; // the next series
+            continue;
+        }
+        const std::int32_t number = NumberIn(key, numberBits);
+        const std::int32_t last = NumberIn(first, numberBits);
+        if (number == last) [[unlikely]] {
+            SameNumber(scan, first, PositionIn(key), others, out);
+            continue;
+        }
+        if (number > last + 1)
+            out.Set(FindingKind::NumberGap, PositionIn(key), PositionIn(first));
+        first = key;
     }
     return out;
 }

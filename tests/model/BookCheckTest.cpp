@@ -189,34 +189,33 @@ TEST(BookCheck, NumberingInListOrderAndOutOfIt)
     EXPECT_EQ(found, std::vector<std::string>{"รายรับ ลำดับที่ 8: ภาษี 0.08 ไม่ตรงกับ 1.00 × 7.00% = 0.07"});
 }
 
-// Receipts of many series, their numbers distinct and out of order, so
-// that the numbering is sorted: each gap is told at the receipt after it,
-// naming the receipt before it, as a plain walk of each series in the order
-// of its numbers finds them. The shapes take the sort's different ways: the
-// number's bits (the largest number) and the series' bits.
+// Receipts of many series, their numbers out of order, so that the
+// numbering is sorted: each gap is told at the receipt after it, naming the
+// receipt before it; a number entered again is a duplicate bill when written
+// alike and a repeat when written otherwise, as a plain walk of each series
+// in the order of its numbers finds them. The shapes take the sort's
+// different ways: the number's bits (the largest number) and the series' bits.
 TEST(BookCheck, SortedNumberingOfManySeriesFindsEachGap)
 {
     struct Case {
         const char* name;
         int series;         // the prefixes: "", then "A", "B"... "AA"...
         std::int32_t most;  // numbers from 1 up to this
-        int perSeries;      // receipts of each series
+        int perSeries;      // numbers of each series
         std::int32_t empty; // numbers up to this in the series without prefix
+        int again;          // every again-th number entered twice (0: none)
     };
     const Case cases[] = {
-        {"three series entered out of order", 3, 60, 20, 0},
-        {"24-bit numbers, 400 series", 400, 99, 4, 9'999'999},
-        {"13-bit numbers, 1,500 series", 1500, 8000, 3, 0},
-        {"27-bit numbers, 300 series", 300, 500, 5, 99'999'999},
+        {"three series entered out of order", 3, 60, 20, 0, 3},
+        {"24-bit numbers, 400 series", 400, 99, 4, 9'999'999, 5},
+        {"13-bit numbers, 1,500 series", 1500, 8000, 3, 0, 0},
+        {"27-bit numbers, 300 series", 300, 500, 5, 99'999'999, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::mt19937 random(7);
-        struct Bill {
-            std::string Prefix;
-            std::int32_t Number;
-        };
-        std::vector<Bill> bills;
+        std::vector<std::pair<std::string, std::int32_t>> bills; // prefix, number
+        std::map<std::string, std::string> written;              // a bill as entered again
         for (int s = 0; s < c.series; ++s) {
             std::string prefix;
             for (int left = s; left > 0; left = (left - 1) / 26)
@@ -225,22 +224,43 @@ TEST(BookCheck, SortedNumberingOfManySeriesFindsEachGap)
             std::set<std::int32_t> numbers;
             while (static_cast<int>(numbers.size()) < c.perSeries)
                 numbers.insert(static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(most)) + 1);
-            for (const std::int32_t n : numbers)
-                bills.push_back(Bill{prefix, n});
+            for (const std::int32_t n : numbers) {
+                bills.emplace_back(prefix, n);
+                if (c.again > 0 && bills.size() % static_cast<std::size_t>(c.again) == 0) {
+                    bills.emplace_back(prefix, n);
+                    const std::string bill = prefix + std::to_string(n);
+                    // Alternately alike and with a leading zero (where it fits).
+                    written[bill] =
+                        bills.size() % 2 == 0 && bill.size() < 8 ? prefix + "0" + std::to_string(n) : bill;
+                }
+            }
         }
         std::shuffle(bills.begin(), bills.end(), random);
         TVrkObj doc;
-        std::map<std::string, std::map<std::int32_t, std::uint16_t>> walk;
-        for (const Bill& b : bills) {
-            doc.AddRcp(Separate(1, (b.Prefix + std::to_string(b.Number)).c_str(), 100, S(7)));
-            walk[b.Prefix][b.Number] = doc.CountRcp();
+        std::map<std::string, std::map<std::int32_t, std::vector<std::uint16_t>>> walk;
+        std::set<std::string> entered;
+        for (const auto& [prefix, number] : bills) {
+            std::string bill = prefix + std::to_string(number);
+            if (!entered.insert(bill).second)
+                bill = written[bill];
+            doc.AddRcp(Separate(1, bill.c_str(), 100, S(7)));
+            walk[prefix][number].push_back(doc.CountRcp());
         }
         std::vector<Finding> expected;
-        for (const auto& [prefix, numbers] : walk)
-            for (auto it = std::next(numbers.begin()); it != numbers.end(); ++it)
-                if (it->first > std::prev(it)->first + 1)
-                    expected.push_back(
-                        Finding{FindingKind::NumberGap, ekRcp, it->second, std::prev(it)->second});
+        for (const auto& [prefix, numbers] : walk) {
+            const std::vector<std::uint16_t>* before = nullptr;
+            for (const auto& [number, entries] : numbers) {
+                const std::uint16_t first = entries.front();
+                if (before != nullptr && number > std::prev(numbers.find(number))->first + 1)
+                    expected.push_back(Finding{FindingKind::NumberGap, ekRcp, first, before->front()});
+                for (std::size_t e = 1; e < entries.size(); ++e)
+                    expected.push_back(Finding{doc.GetBill(ekRcp, entries[e]) == doc.GetBill(ekRcp, first)
+                                                   ? FindingKind::SameBill
+                                                   : FindingKind::NumberRepeat,
+                                               ekRcp, entries[e], first});
+                before = &entries;
+            }
+        }
         std::sort(expected.begin(), expected.end(),
                   [](const Finding& a, const Finding& b) { return a.Position < b.Position; });
         EXPECT_EQ(CheckBook(doc), expected);
