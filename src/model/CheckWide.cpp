@@ -112,6 +112,60 @@ struct Bills {
     __mmask8 AgainVat;
 };
 
+VRK_WIDE inline __m128i Sixteen(const char* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+VRK_WIDE inline __m256i ThirtyTwo(const char* at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+// The fields of the eight records from at. Each record's first 16 bytes
+// (date, bill) and 32 bytes from its amount (amount, VAT, total, rate) are
+// loaded whole and moved into lanes, which takes half the time of gathers.
+VRK_WIDE inline Fields LoadEight(const char* at, __m512i strides)
+{
+    constexpr std::size_t kRecord = sizeof(TEntryRec);
+    constexpr std::size_t kAmount = offsetof(TEntryRec, Amount);
+    static_assert(offsetof(TEntryRec, Bill) == 4 && sizeof(TEntryRec::Bill) == 9);
+    static_assert(offsetof(TEntryRec, Vat) == kAmount + 8 && offsetof(TEntryRec, Rate) == kAmount + 24);
+    // Records 0-3 and 4-7, two lanes each: bytes 0-7 and 8-15.
+    __m512i low = _mm512_castsi128_si512(Sixteen(at));
+    low = _mm512_inserti64x2(low, Sixteen(at + kRecord), 1);
+    low = _mm512_inserti64x2(low, Sixteen(at + 2 * kRecord), 2);
+    low = _mm512_inserti64x2(low, Sixteen(at + 3 * kRecord), 3);
+    __m512i high = _mm512_castsi128_si512(Sixteen(at + 4 * kRecord));
+    high = _mm512_inserti64x2(high, Sixteen(at + 5 * kRecord), 1);
+    high = _mm512_inserti64x2(high, Sixteen(at + 6 * kRecord), 2);
+    high = _mm512_inserti64x2(high, Sixteen(at + 7 * kRecord), 3);
+    const __m512i head = _mm512_permutex2var_epi64(low, _mm512_setr_epi64(0, 2, 4, 6, 8, 10, 12, 14), high);
+    const __m512i next = _mm512_permutex2var_epi64(low, _mm512_setr_epi64(1, 3, 5, 7, 9, 11, 13, 15), high);
+    // Records in pairs, four lanes each: amount, VAT, total, rate.
+    __m512i pairs[4];
+    for (std::size_t p = 0; p < 4; ++p)
+        pairs[p] = _mm512_inserti64x4(_mm512_castsi256_si512(ThirtyTwo(at + 2 * p * kRecord + kAmount)),
+                                      ThirtyTwo(at + (2 * p + 1) * kRecord + kAmount), 1);
+    const __m512i amountVat = _mm512_setr_epi64(0, 4, 8, 12, 1, 5, 9, 13);
+    const __m512i totalRate = _mm512_setr_epi64(2, 6, 10, 14, 3, 7, 11, 15);
+    const __m512i firstHalves = _mm512_setr_epi64(0, 1, 2, 3, 8, 9, 10, 11);
+    const __m512i secondHalves = _mm512_setr_epi64(4, 5, 6, 7, 12, 13, 14, 15);
+    const __m512i av0 = _mm512_permutex2var_epi64(pairs[0], amountVat, pairs[1]); // records 0-3
+    const __m512i av1 = _mm512_permutex2var_epi64(pairs[2], amountVat, pairs[3]); // records 4-7
+    const __m512i tr0 = _mm512_permutex2var_epi64(pairs[0], totalRate, pairs[1]);
+    const __m512i tr1 = _mm512_permutex2var_epi64(pairs[2], totalRate, pairs[3]);
+    // The flag is read with the four bytes before it, all within the
+    // record; the eight bytes from the flag may not be.
+    return Fields{
+        head,
+        _mm512_or_si512(_mm512_srli_epi64(head, 40), _mm512_slli_epi64(next, 24)),
+        _mm512_permutex2var_epi64(av0, firstHalves, av1),
+        _mm512_permutex2var_epi64(av0, secondHalves, av1),
+        _mm512_permutex2var_epi64(tr0, secondHalves, tr1),
+        _mm512_and_si512(_mm512_srli_epi64(Gather(at, offsetof(TEntryRec, VatIncluded) - 4, strides), 32),
+                         Set(0xFF))};
+}
+
 // Every lane gives what ReadRecord gives, but for lanes the vectors cannot
 // settle: a bill with spaces around it (the lane read again by ReadRecord),
 // figures too large for 64-bit products and a VAT near the limit (the VAT
@@ -252,18 +306,7 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
         const char* ahead = base + (k + kAhead) * sizeof(TEntryRec);
         for (std::size_t line = 0; line < 8 * sizeof(TEntryRec); line += 64)
             __builtin_prefetch(ahead + line);
-        const char* at = base + k * sizeof(TEntryRec);
-        // The flag is read with the four bytes before it, all within the
-        // record; the eight bytes from the flag may not be.
-        const Fields f{
-            Gather(at, 0, strides),
-            Gather(at, offsetof(TEntryRec, Bill) + 1, strides),
-            Gather(at, offsetof(TEntryRec, Amount), strides),
-            Gather(at, offsetof(TEntryRec, Vat), strides),
-            Gather(at, offsetof(TEntryRec, Rate), strides),
-            _mm512_and_si512(_mm512_srli_epi64(Gather(at, offsetof(TEntryRec, VatIncluded) - 4, strides), 32),
-                             Set(0xFF))};
-        const Bills bills = ReadEight(f, out, k);
+        const Bills bills = ReadEight(LoadEight(base + k * sizeof(TEntryRec), strides), out, k);
         for (unsigned lanes = bills.AgainVat; lanes != 0; lanes &= lanes - 1) {
             const std::size_t lane = k + static_cast<std::size_t>(__builtin_ctz(lanes));
             out.Vat[lane] = VatFinding(entries[lane]);
