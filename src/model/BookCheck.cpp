@@ -181,28 +181,29 @@ class ListScan final {
   private:
     // Keeps only the hashes whose top bits another hash shares, in list
     // order: the others' bills are unique. In a book of distinct bills few
-    // are left to sort. Two bits for each value of the top bits, in a table
-    // that stays in the cache: seen once, seen again.
+    // are left to sort. A bitmap of the top bits finds the hashes whose bits
+    // were seen before; the hashes that share fewer top bits with one of
+    // those (a bitmap small enough for the nearest cache) are kept.
     void KeepShared()
     {
         const std::size_t n = m_hashes.size();
         int bits = 10;
         while (bits < 20 && (std::size_t{1} << bits) < 16 * n)
             ++bits;
-        const int shift = 64 - bits;
-        m_seen.assign((std::size_t{1} << bits) / 32, 0);
-        std::uint64_t* const seen = m_seen.data();
-        for (const std::uint64_t h : m_hashes) {
-            const std::uint64_t b = h >> shift;
-            const std::uint64_t once = std::uint64_t{1} << (2 * (b & 31));
-            std::uint64_t& word = seen[b >> 5];
-            word |= once | (word & once) << 1;
+        m_seen.assign((std::size_t{1} << bits) / 64, 0);
+        m_later.resize(n + 8);
+        const std::size_t later = MarkSeen(m_hashes.data(), n, 64 - bits, m_seen.data(), m_later.data());
+        const int few = std::min(bits, kFewBits);
+        std::fill_n(m_seenAgain.begin(), (std::size_t{1} << few) / 64, 0);
+        for (std::size_t k = 0; k < later; ++k) {
+            const std::uint64_t b = m_later[k] >> (64 - few);
+            m_seenAgain[b >> 6] |= std::uint64_t{1} << (b & 63);
         }
         std::size_t kept = 0;
         for (const std::uint64_t h : m_hashes) {
-            const std::uint64_t b = h >> shift;
+            const std::uint64_t b = h >> (64 - few);
             m_hashes[kept] = h;
-            kept += (seen[b >> 5] >> (2 * (b & 31) + 1)) & 1;
+            kept += (m_seenAgain[b >> 6] >> (b & 63)) & 1;
         }
         m_hashes.resize(kept);
     }
@@ -235,9 +236,12 @@ class ListScan final {
     Column<std::uint8_t> m_vat;
     Column<std::uint64_t> m_hashes; // of the bills not empty
     Column<std::uint64_t> m_spare;
-    std::vector<std::uint64_t> m_seen; // two bits for each value of the hashes' top bits
-    std::array<std::uint32_t, 1u << kHashDigitBits> m_low{};  // counts of the first digit
-    std::array<std::uint32_t, 1u << kHashDigitBits> m_high{}; // and of the second
+    static constexpr int kFewBits = 15;
+    std::vector<std::uint64_t> m_seen;                            // the hashes' top bits, seen
+    Column<std::uint64_t> m_later;                                // hashes whose top bits were seen before
+    std::array<std::uint64_t, (1u << kFewBits) / 64> m_seenAgain; // their fewer top bits
+    std::array<std::uint32_t, 1u << kHashDigitBits> m_low{};      // counts of the first digit
+    std::array<std::uint32_t, 1u << kHashDigitBits> m_high{};     // and of the second
 };
 
 // The numbering finding of each receipt, by position (each has at most one):

@@ -132,6 +132,17 @@ void SendBill(BillKey bill, std::uint16_t position, BillSink& sink)
     sink.Hashed += bill.Length != 0;
 }
 
+std::size_t MarkSeen(const std::uint64_t* hashes, std::size_t count, int shift, std::uint64_t* seen,
+                     std::uint64_t* later)
+{
+    std::size_t kept = 0;
+    if (MarkSeenWide(hashes, count, shift, seen, later, kept))
+        return kept;
+    for (std::size_t k = 0; k < count; ++k)
+        MarkOne(hashes[k], shift, seen, later, kept);
+    return kept;
+}
+
 void ReadRecords(const TEntryRec* entries, std::size_t count, const RecordColumns& out, BillSink& sink)
 {
     if (ReadRecordsWide(entries, count, out, sink))

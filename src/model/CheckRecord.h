@@ -146,6 +146,25 @@ struct BillSink {
 // What the duplicate search keeps of a bill's hash: the top 48 bits.
 constexpr std::uint64_t kHashKept = ~std::uint64_t{0xFFFF};
 
+// The duplicate search's first look: each hash's top bits (from shift) are
+// marked in seen, a bitmap, in list order, and the hashes whose bits were
+// marked already are kept at later (room for count + 8). Gives their number.
+std::size_t MarkSeen(const std::uint64_t* hashes, std::size_t count, int shift, std::uint64_t* seen,
+                     std::uint64_t* later);
+inline void MarkOne(std::uint64_t hash, int shift, std::uint64_t* seen, std::uint64_t* later,
+                    std::size_t& kept)
+{
+    const std::uint64_t b = hash >> shift;
+    const std::uint64_t bit = std::uint64_t{1} << (b & 63);
+    const std::uint64_t word = seen[b >> 6];
+    if ((word & bit) != 0)
+        later[kept++] = hash;
+    seen[b >> 6] = word | bit;
+}
+// The eight-at-once marking, or false where the processor lacks its vectors.
+bool MarkSeenWide(const std::uint64_t* hashes, std::size_t count, int shift, std::uint64_t* seen,
+                  std::uint64_t* later, std::size_t& kept);
+
 // One record's columns, as the vector reading does them for eight.
 void ReadRecord(const TEntryRec& e, const RecordColumns& out, std::size_t k);
 // A bill (of entry position) to the numbering or the duplicate search.

@@ -333,6 +333,36 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
     }
 }
 
+// Marks eight hashes at once, as MarkOne does one: their bitmap words
+// gathered, marked and scattered back. Eight with a word in common are
+// marked one at a time, in order.
+VRK_WIDE std::size_t MarkAllWide(const std::uint64_t* hashes, std::size_t count, int shift,
+                                 std::uint64_t* seen, std::uint64_t* later)
+{
+    std::size_t kept = 0;
+    std::size_t k = 0;
+    const __m128i by = _mm_cvtsi32_si128(shift);
+    for (; k + 8 <= count; k += 8) {
+        const __m512i hash = _mm512_loadu_si512(hashes + k);
+        const __m512i b = _mm512_srl_epi64(hash, by);
+        const __m512i word = _mm512_srli_epi64(b, 6);
+        const __m512i conflicts = _mm512_conflict_epi64(word);
+        if (_mm512_test_epi64_mask(conflicts, conflicts) != 0) [[unlikely]] {
+            for (std::size_t i = k; i < k + 8; ++i)
+                MarkOne(hashes[i], shift, seen, later, kept);
+            continue;
+        }
+        const __m512i bit = _mm512_sllv_epi64(Set(1), _mm512_and_si512(b, Set(63)));
+        const __m512i marks = _mm512_i64gather_epi64(word, seen, 8);
+        const __mmask8 before = _mm512_test_epi64_mask(marks, bit);
+        _mm512_i64scatter_epi64(seen, word, _mm512_or_si512(marks, bit), 8);
+        kept += StoreKept(later + kept, before, hash);
+    }
+    for (; k < count; ++k)
+        MarkOne(hashes[k], shift, seen, later, kept);
+    return kept;
+}
+
 // A Finding's eight bytes: kind, list, position, other entry (and two unused).
 bool FindingLaidOut()
 {
@@ -458,6 +488,15 @@ bool WriteFindingsWide(TEntryKind list, std::size_t count, const EntryFindings& 
     if (!WideAvailable() || !laidOut)
         return false;
     written = WriteAllWide(list, count, in, out);
+    return true;
+}
+
+bool MarkSeenWide(const std::uint64_t* hashes, std::size_t count, int shift, std::uint64_t* seen,
+                  std::uint64_t* later, std::size_t& kept)
+{
+    if (!WideAvailable())
+        return false;
+    kept = MarkAllWide(hashes, count, shift, seen, later);
     return true;
 }
 

@@ -134,6 +134,39 @@ TEST(CheckRecord, EightAtOnceReadsAsOneAtATime)
     }
 }
 
+TEST(CheckRecord, EightAtOnceMarkAsOneAtATime)
+{
+    // 8 k + 6 hashes, with bills entered again: some far apart, some in the
+    // same eight, and top bits in one bitmap word.
+    std::mt19937_64 random(5);
+    std::vector<std::uint64_t> hashes;
+    for (std::size_t k = 0; k < 20006; ++k) {
+        const std::uint64_t kind = random() % 8;
+        std::uint64_t h = random();
+        if (kind == 0 && !hashes.empty())
+            h = hashes[random() % hashes.size()];
+        else if (kind == 1 && !hashes.empty())
+            h = hashes.back();
+        else if (kind == 2 && !hashes.empty())
+            h = hashes.back() ^ (std::uint64_t{1} << (44 + random() % 6)); // another bit of the word
+        hashes.push_back((h & kHashKept) | (k + 1));
+    }
+    constexpr int kShift = 64 - 18;
+    std::vector<std::uint64_t> wideSeen(std::size_t{1} << 12), oneSeen(wideSeen.size());
+    std::vector<std::uint64_t> wideLater(hashes.size() + 8), oneLater(hashes.size() + 8);
+    std::size_t wideKept = 0;
+    if (!MarkSeenWide(hashes.data(), hashes.size(), kShift, wideSeen.data(), wideLater.data(), wideKept))
+        GTEST_SKIP() << "this processor has no 512-bit vectors";
+    std::size_t oneKept = 0;
+    for (const std::uint64_t h : hashes)
+        MarkOne(h, kShift, oneSeen.data(), oneLater.data(), oneKept);
+    ASSERT_GT(oneKept, hashes.size() / 4);
+    EXPECT_EQ(wideSeen, oneSeen);
+    wideLater.resize(wideKept);
+    oneLater.resize(oneKept);
+    EXPECT_EQ(wideLater, oneLater);
+}
+
 // Findings as written: each of the eight bytes a Finding.
 std::vector<Finding> AsFindings(const std::vector<std::uint64_t>& written, std::size_t count)
 {
