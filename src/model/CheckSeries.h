@@ -102,11 +102,12 @@ class SeriesKeys final {
     }
 
   private:
-    // A new series at slot (free); the table is kept at most a quarter full
-    // so that a series is found within a slot or two of its own.
+    // A new series at slot (free); the table is kept at most an eighth full
+    // so that a series is nearly always found at its own slot (the wide
+    // numbering looks there only before it looks on one lane at a time).
     std::size_t Insert(std::uint64_t packed, std::size_t slot)
     {
-        if (4 * (m_count + 1) > m_numbers.size()) {
+        if (8 * (m_count + 1) > m_numbers.size()) {
             Grow();
             slot = SlotOf(HashOfSeries(packed));
             while (m_numbers[slot] != 0)
