@@ -372,6 +372,14 @@ bool FindingLaidOut()
     return (bytes & 0xFFFFFFFFFFFFULL) == 0x567812340101ULL;
 }
 
+// The bits of an eight-bit mask moved two apart: bit e to bit 2e.
+inline std::uint32_t Spread2(std::uint32_t bits)
+{
+    bits = (bits | bits << 4) & 0x0F0Fu;
+    bits = (bits | bits << 2) & 0x3333u;
+    return (bits | bits << 1) & 0x5555u;
+}
+
 // The bits of an eight-bit mask moved four apart: bit e to bit 4e.
 inline std::uint32_t Spread(std::uint32_t bits)
 {
@@ -446,7 +454,8 @@ VRK_WIDE std::size_t WriteAllWide(TEntryKind list, std::size_t count, const Entr
                                     Set(static_cast<std::uint64_t>(FindingKind::IncludedWithVat)));
         const __m512i vatFinding = _mm512_or_si512(base, vatKind);
         // Most groups with findings have findings of one kind (every
-        // entry's gap in a book of scattered numbers): already in order.
+        // entry's gap in a book of scattered numbers), already in order, or
+        // of two (and a VAT off its rate), put in order by two permutes.
         const int kinds = (same != 0) + (numbering != 0) + (dated != 0) + (taxed != 0);
         if (kinds == 1) {
             const __mmask8 only = static_cast<__mmask8>(same | numbering | dated | taxed);
@@ -456,6 +465,27 @@ VRK_WIDE std::size_t WriteAllWide(TEntryKind list, std::size_t count, const Entr
                                                    : vatFinding;
             _mm512_storeu_si512(out + n, _mm512_maskz_compress_epi64(only, found));
             n += static_cast<std::size_t>(__builtin_popcount(only));
+            continue;
+        }
+        if (kinds == 2) {
+            const bool firstIsSame = same != 0;
+            const bool firstIsNumbering = !firstIsSame && numbering != 0;
+            const __m512i first = firstIsSame ? sameBill : firstIsNumbering ? numbered : outsideMonth;
+            const __mmask8 firstMask = firstIsSame ? same : firstIsNumbering ? numbering : dated;
+            const bool secondIsVat = taxed != 0;
+            const __m512i second =
+                secondIsVat ? vatFinding : (firstIsSame && numbering != 0 ? numbered : outsideMonth);
+            const __mmask8 secondMask =
+                secondIsVat ? taxed : (firstIsSame && numbering != 0 ? numbering : dated);
+            const std::uint32_t keep = Spread2(firstMask) | Spread2(secondMask) << 1;
+            const auto lowMask = static_cast<__mmask8>(keep);
+            const auto highMask = static_cast<__mmask8>(keep >> 8);
+            _mm512_storeu_si512(out + n, _mm512_maskz_compress_epi64(
+                                             lowMask, _mm512_permutex2var_epi64(first, pairsLow, second)));
+            n += static_cast<std::size_t>(__builtin_popcount(lowMask));
+            _mm512_storeu_si512(out + n, _mm512_maskz_compress_epi64(
+                                             highMask, _mm512_permutex2var_epi64(first, pairsHigh, second)));
+            n += static_cast<std::size_t>(__builtin_popcount(highMask));
             continue;
         }
         const __m512i low01 = _mm512_permutex2var_epi64(sameBill, pairsLow, numbered);
