@@ -185,18 +185,23 @@ TEST(CheckFindings, EightAtOnceWriteAsOneAtATime)
     std::vector<std::uint32_t> numbering(kCount), dates(kCount);
     std::vector<std::uint8_t> outside(kCount), vat(kCount);
     for (std::size_t k = 0; k < kCount; ++k) {
-        // Runs of entries with nothing found, and entries with everything.
-        const bool quiet = (k / 16) % 3 == 0;
-        same[k] = quiet || pick(3) ? 0 : static_cast<std::uint16_t>(pick(65536));
-        numberSame[k] = quiet || pick(4) ? 0 : static_cast<std::uint16_t>(pick(65536));
+        // Runs of 16 entries, each run with findings of some kinds only:
+        // every set of kinds in turn, from none to all four.
+        const std::size_t kinds = (k / 16) % 16;
+        const bool withSame = (kinds & 1) != 0, withNumbering = (kinds & 2) != 0;
+        const bool dated = (kinds & 4) != 0, taxed = (kinds & 8) != 0;
+        same[k] = !withSame || pick(3) ? 0 : static_cast<std::uint16_t>(pick(65536));
+        numberSame[k] = !withSame || pick(4) ? 0 : static_cast<std::uint16_t>(pick(65536));
         const auto kind = pick(2) ? FindingKind::NumberGap : FindingKind::NumberRepeat;
-        numbering[k] = quiet || pick(2) ? 0 : static_cast<std::uint32_t>(kind) << 16 | pick(65536);
-        outside[k] = quiet ? 0 : static_cast<std::uint8_t>(pick(2));
-        vat[k] = quiet ? 0 : static_cast<std::uint8_t>(pick(3));
-        // Years 2566 to 2568 (and one stored negative), months 0 to 15.
+        numbering[k] = !withNumbering || pick(2) ? 0 : static_cast<std::uint32_t>(kind) << 16 | pick(65536);
+        outside[k] = dated ? static_cast<std::uint8_t>(pick(2)) : 0;
+        vat[k] = taxed ? static_cast<std::uint8_t>(pick(3)) : 0;
+        // Years 2566 to 2568 (and one stored negative), months 0 to 15; in
+        // a run without dates outside, January 2567, within every case's months.
         const std::int16_t year =
             pick(50) == 0 ? std::int16_t{-2567} : static_cast<std::int16_t>(2566 + pick(3));
-        dates[k] = static_cast<std::uint32_t>(static_cast<std::uint16_t>(year)) << 8 | pick(16);
+        dates[k] = dated ? static_cast<std::uint32_t>(static_cast<std::uint16_t>(year)) << 8 | pick(16)
+                         : std::uint32_t{2567} << 8 | 1;
     }
     struct Case {
         const char* Name;
