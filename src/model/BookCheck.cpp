@@ -51,6 +51,13 @@ class MonthCounts final {
             k = end;
         }
     }
+    // count dates alike.
+    void AddAlike(std::uint32_t date, std::size_t count)
+    {
+        const int month = static_cast<int>(date & 0xFF);
+        if (month >= 1 && month <= 12)
+            Add(static_cast<std::int16_t>(date >> 8), month, static_cast<std::uint32_t>(count));
+    }
     void Add(int year, int month, std::uint32_t count = 1)
     {
         if (m_last >= m_years.size() || m_years[m_last].Year != year) {
@@ -129,7 +136,9 @@ class ListScan final {
         m_hashes.resize(sink.Hashed);
         if (numbered != nullptr)
             numbered->Finish();
-        if (months != nullptr)
+        if (months != nullptr && sink.OneDate && count != 0)
+            months->AddAlike(m_dates[0], count);
+        else if (months != nullptr)
             months->Add(m_dates.data(), count);
     }
 

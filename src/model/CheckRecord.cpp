@@ -147,10 +147,13 @@ void ReadRecords(const TEntryRec* entries, std::size_t count, const RecordColumn
 {
     if (ReadRecordsWide(entries, count, out, sink))
         return;
+    std::uint32_t differ = 0;
     for (std::size_t k = 0; k < count; ++k) {
         ReadRecord(entries[k], out, k);
         SendBill(BillKey{out.Bill[k], out.Length[k]}, static_cast<std::uint16_t>(k + 1), sink);
+        differ |= out.Date[k] ^ out.Date[0];
     }
+    sink.OneDate = differ == 0;
 }
 
 } // namespace vrk::bookcheck

@@ -141,6 +141,9 @@ struct BillSink {
     SeriesKeys* Numbered;  // null for payments: no numbering
     std::uint64_t* Hashes; // room for count + 8
     std::size_t Hashed = 0;
+    // And whether every record has the first one's date (DateOf), as a
+    // month's book has: its months are counted then without a look at each.
+    bool OneDate = false;
 };
 
 // What the duplicate search keeps of a bill's hash: the top 48 bits.

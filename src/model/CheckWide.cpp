@@ -108,6 +108,7 @@ struct Bills {
     __m512i Bytes;
     __m512i Length;
     __m512i Hash;
+    __m512i Date;
     __mmask8 Again;
     __mmask8 AgainVat;
 };
@@ -213,7 +214,11 @@ VRK_WIDE Bills ReadEight(const Fields& f, const RecordColumns& out, std::size_t 
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out.Date + k), _mm512_cvtepi64_epi32(date));
     _mm_storel_epi64(reinterpret_cast<__m128i*>(out.Vat + k), _mm512_cvtepi64_epi8(finding));
     return Bills{
-        bytes, length, hash, spaces,
+        bytes,
+        length,
+        hash,
+        date,
+        spaces,
         static_cast<__mmask8>(static_cast<__mmask8>(~fits) | (near & static_cast<__mmask8>(~included)))};
 }
 
@@ -299,6 +304,8 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
     const __m512i strides =
         _mm512_mullo_epi64(_mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7), Set(sizeof(TEntryRec)));
     const char* const base = reinterpret_cast<const char*>(entries);
+    const __m512i firstDate = Set(count != 0 ? DateOf(entries[0]) : 0);
+    __m512i differ = _mm512_setzero_si512();
     std::size_t k = 0;
     for (; k + 8 <= count; k += 8) {
         // Gathers leave the processor's own prefetching behind: the eight
@@ -307,6 +314,7 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
         for (std::size_t line = 0; line < 8 * sizeof(TEntryRec); line += 64)
             __builtin_prefetch(ahead + line);
         const Bills bills = ReadEight(LoadEight(base + k * sizeof(TEntryRec), strides), out, k);
+        differ = _mm512_or_si512(differ, _mm512_xor_si512(bills.Date, firstDate));
         for (unsigned lanes = bills.AgainVat; lanes != 0; lanes &= lanes - 1) {
             const std::size_t lane = k + static_cast<std::size_t>(__builtin_ctz(lanes));
             out.Vat[lane] = VatFinding(entries[lane]);
@@ -322,10 +330,13 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
                 SendBill(BillKey{out.Bill[lane], out.Length[lane]}, static_cast<std::uint16_t>(lane + 1),
                          sink);
     }
+    std::uint64_t tailDiffer = 0;
     for (; k < count; ++k) {
         ReadRecord(entries[k], out, k);
         SendBill(BillKey{out.Bill[k], out.Length[k]}, static_cast<std::uint16_t>(k + 1), sink);
+        tailDiffer |= out.Date[k] ^ out.Date[0];
     }
+    sink.OneDate = _mm512_test_epi64_mask(differ, differ) == 0 && tailDiffer == 0;
     if (sink.Numbered != nullptr) {
         sink.Numbered->Added(0, static_cast<std::int32_t>(_mm512_reduce_max_epi64(most)));
         sink.Numbered->NumberLater(false);

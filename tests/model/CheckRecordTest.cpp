@@ -126,6 +126,7 @@ TEST(CheckRecord, EightAtOnceReadsAsOneAtATime)
         EXPECT_EQ(wide.Keys(), one.Keys());
         EXPECT_EQ(wide.Numbered.Most(), one.Numbered.Most());
         EXPECT_EQ(wide.Numbered.Series(), one.Numbered.Series());
+        EXPECT_FALSE(wide.Sink.OneDate);
         // Both ways send bills both ways.
         EXPECT_GT(one.Sent().size(), records.size() / 4);
         if (receipts) {
@@ -165,6 +166,30 @@ TEST(CheckRecord, EightAtOnceMarkAsOneAtATime)
     wideLater.resize(wideKept);
     oneLater.resize(oneKept);
     EXPECT_EQ(wideLater, oneLater);
+}
+
+TEST(CheckRecord, OneDateIsToldOnlyWhenEveryRecordHasIt)
+{
+    // 8 k + 3 records of one month, then one of another day of it, then one
+    // of another month: in the eights and among the last three.
+    std::vector<TEntryRec> records(
+        8 * 50 + 3, MakeEntry(5, 3, 2567, "A-1", "x", Currency(), Currency(), Currency(), Currency(), false));
+    for (const std::size_t other : {std::size_t{0}, std::size_t{203}, records.size() - 1})
+        for (const int month : {3, 4}) {
+            std::vector<TEntryRec> book = records;
+            book[other].Day = 9;
+            book[other].Month = static_cast<std::uint8_t>(month);
+            for (const bool wide : {true, false}) {
+                SCOPED_TRACE(testing::Message()
+                             << "record " << other << ", month " << month << (wide ? ", wide" : ""));
+                Read read(book.size(), false);
+                if (wide ? !ReadRecordsWide(book.data(), book.size(), read.Columns(), read.Sink) : false)
+                    GTEST_SKIP() << "this processor has no 512-bit vectors";
+                if (!wide)
+                    ReadRecords(book.data(), book.size(), read.Columns(), read.Sink);
+                EXPECT_EQ(read.Sink.OneDate, month == 3);
+            }
+        }
 }
 
 // Findings as written: each of the eight bytes a Finding.
