@@ -308,8 +308,8 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
     __m512i differ = _mm512_setzero_si512();
     std::size_t k = 0;
     for (; k + 8 <= count; k += 8) {
-        // Gathers leave the processor's own prefetching behind: the eight
-        // records a few groups ahead are asked for now.
+        // The eight records a few groups ahead are asked for now, which
+        // measured a little faster than the processor's own prefetching.
         const char* ahead = base + (k + kAhead) * sizeof(TEntryRec);
         for (std::size_t line = 0; line < 8 * sizeof(TEntryRec); line += 64)
             __builtin_prefetch(ahead + line);
