@@ -254,28 +254,31 @@ class ListScan final {
 };
 
 // The numbering finding of each receipt, by position (each has at most one):
-// its kind and the other entry, 0 for none.
+// its kind and the other entry, 0 for none. A numbered receipt with the bill
+// of an earlier one is told in the duplicate search's list (same, by
+// position), where numbered receipts have no other.
 class NumberingFindings final {
   public:
-    explicit NumberingFindings(std::size_t count) : m_at(count + 1, 0), m_same(count + 1, 0) {}
+    NumberingFindings(std::size_t count, std::uint16_t* same) : m_at(count + 1, 0), m_same(same) {}
     void Set(FindingKind kind, std::uint16_t position, std::uint16_t other)
     {
         m_at[position] = static_cast<std::uint32_t>(kind) << 16 | other;
     }
     // A numbered receipt's bill is that of an earlier one (other).
     void SetSame(std::uint16_t position, std::uint16_t other) { m_same[position] = other; }
-    void Clear()
+    // Forgets what was found of the keys' receipts.
+    void Clear(const Column<std::uint64_t>& keys)
     {
         std::fill(m_at.begin(), m_at.end(), 0);
-        std::fill(m_same.begin(), m_same.end(), 0);
+        for (const std::uint64_t key : keys)
+            m_same[PositionIn(key)] = 0;
     }
     // By position, from 0.
     const std::uint32_t* At() const { return m_at.data(); }
-    const std::uint16_t* Same() const { return m_same.data(); }
 
   private:
     std::vector<std::uint32_t> m_at;
-    std::vector<std::uint16_t> m_same;
+    std::uint16_t* m_same;
 };
 
 // The other bills of the number a walk has reached: the first entry of
@@ -455,16 +458,17 @@ int BitWidth(std::uint64_t value)
     return value == 0 ? 0 : 64 - __builtin_clzll(value);
 }
 
-// The numbering findings of the receipts.
-NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered)
+// The numbering findings of the receipts; their duplicates in same.
+NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered,
+                                   std::vector<std::uint16_t>& same)
 {
-    NumberingFindings out(scan.Count());
+    NumberingFindings out(scan.Count(), same.data());
     Column<std::uint64_t>& keys = numbered.Keys();
     const bool few = numbered.Series() <= kFewSeries;
     if (few && WalkNumbering(scan, keys, out))
         return out;
     if (few)
-        out.Clear();
+        out.Clear(keys);
     const int numberBits =
         RadixSort(keys, BitWidth(static_cast<std::uint64_t>(numbered.Most())), BitWidth(numbered.Series()));
     if (keys.size() == 0)
@@ -531,9 +535,10 @@ void CheckList(TEntryKind kind, ListScan& scan, SeriesKeys* numbered, const std:
     if (count == 0)
         return;
     const bool receipts = numbered != nullptr;
-    const NumberingFindings numbering = receipts ? ReceiptNumbering(scan, *numbered) : NumberingFindings(0);
     std::vector<std::uint16_t> same;
     scan.SameBills(same);
+    const NumberingFindings numbering =
+        receipts ? ReceiptNumbering(scan, *numbered, same) : NumberingFindings(0, nullptr);
     const std::optional<MonthMask> mask = MaskOf(months);
     // Months of several years are tested one date at a time.
     std::vector<std::uint8_t> outside;
@@ -543,7 +548,6 @@ void CheckList(TEntryKind kind, ListScan& scan, SeriesKeys* numbered, const std:
             outside[k] = OutsideMonths(months, scan.Dates()[k]);
     }
     const EntryFindings found{same.data() + 1,
-                              receipts ? numbering.Same() + 1 : nullptr,
                               receipts ? numbering.At() + 1 : nullptr,
                               outside.empty() ? nullptr : outside.data(),
                               scan.Dates(),

@@ -21,7 +21,7 @@ std::size_t WriteFindingsFrom(TEntryKind list, std::size_t first, std::size_t co
     };
     for (std::size_t k = first; k < count; ++k) {
         const auto position = static_cast<std::uint16_t>(k + 1);
-        const std::uint16_t earlier = in.NumberSame ? in.Same[k] | in.NumberSame[k] : in.Same[k];
+        const std::uint16_t earlier = in.Same[k];
         const std::uint32_t at = in.Numbering ? in.Numbering[k] : 0;
         const bool outside = in.Outside ? in.Outside[k] != 0 : in.Months.Outside(in.Dates[k]);
         const std::uint8_t vat = in.Vat[k];

@@ -28,13 +28,12 @@ struct MonthMask {
 
 // What was found at entries 0..count-1 of a list (at positions 1..count).
 struct EntryFindings {
-    const std::uint16_t* Same;       // the earlier entry with the same bill; 0: none
-    const std::uint16_t* NumberSame; // the same among numbered receipts; null for payments
-    const std::uint32_t* Numbering;  // a numbering finding's kind << 16 | other; null for payments
-    const std::uint8_t* Outside;     // 1: dated outside the document's months; null:
-    const std::uint32_t* Dates;      // the dates (DateOf),
-    MonthMask Months;                // outside these months
-    const std::uint8_t* Vat;         // VatFinding
+    const std::uint16_t* Same;      // the earlier entry with the same bill; 0: none
+    const std::uint32_t* Numbering; // a numbering finding's kind << 16 | other; null for payments
+    const std::uint8_t* Outside;    // 1: dated outside the document's months; null:
+    const std::uint32_t* Dates;     // the dates (DateOf),
+    MonthMask Months;               // outside these months
+    const std::uint8_t* Vat;        // VatFinding
 };
 
 // Room WriteFindings needs for a list of count entries, in findings.

@@ -432,11 +432,8 @@ VRK_WIDE std::size_t WriteAllWide(TEntryKind list, std::size_t count, const Entr
     std::size_t n = 0;
     std::size_t k = 0;
     for (; k + 8 <= count; k += 8) {
-        __m512i earlier =
+        const __m512i earlier =
             _mm512_cvtepu16_epi64(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in.Same + k)));
-        if (in.NumberSame != nullptr)
-            earlier = _mm512_or_si512(earlier, _mm512_cvtepu16_epi64(_mm_loadu_si128(
-                                                   reinterpret_cast<const __m128i*>(in.NumberSame + k))));
         const __m512i at = in.Numbering != nullptr ? _mm512_cvtepu32_epi64(_mm256_loadu_si256(
                                                          reinterpret_cast<const __m256i*>(in.Numbering + k)))
                                                    : _mm512_setzero_si512();

@@ -206,7 +206,7 @@ TEST(CheckFindings, EightAtOnceWriteAsOneAtATime)
     auto pick = [&](std::uint32_t below) { return random() % below; };
     // A list of 8 k + 5 entries: the last five are written one at a time.
     constexpr std::size_t kCount = 4005;
-    std::vector<std::uint16_t> same(kCount), numberSame(kCount);
+    std::vector<std::uint16_t> same(kCount);
     std::vector<std::uint32_t> numbering(kCount), dates(kCount);
     std::vector<std::uint8_t> outside(kCount), vat(kCount);
     for (std::size_t k = 0; k < kCount; ++k) {
@@ -216,7 +216,6 @@ TEST(CheckFindings, EightAtOnceWriteAsOneAtATime)
         const bool withSame = (kinds & 1) != 0, withNumbering = (kinds & 2) != 0;
         const bool dated = (kinds & 4) != 0, taxed = (kinds & 8) != 0;
         same[k] = !withSame || pick(3) ? 0 : static_cast<std::uint16_t>(pick(65536));
-        numberSame[k] = !withSame || pick(4) ? 0 : static_cast<std::uint16_t>(pick(65536));
         const auto kind = pick(2) ? FindingKind::NumberGap : FindingKind::NumberRepeat;
         numbering[k] = !withNumbering || pick(2) ? 0 : static_cast<std::uint32_t>(kind) << 16 | pick(65536);
         outside[k] = dated ? static_cast<std::uint8_t>(pick(2)) : 0;
@@ -246,7 +245,6 @@ TEST(CheckFindings, EightAtOnceWriteAsOneAtATime)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
         const EntryFindings in{same.data(),
-                               c.Receipts ? numberSame.data() : nullptr,
                                c.Receipts ? numbering.data() : nullptr,
                                c.OutsideGiven ? outside.data() : nullptr,
                                dates.data(),
@@ -258,7 +256,7 @@ TEST(CheckFindings, EightAtOnceWriteAsOneAtATime)
             GTEST_SKIP() << "this processor has no 512-bit vectors";
         std::vector<std::uint64_t> one(FindingsRoom(kCount));
         const std::size_t oneCount = WriteFindingsFrom(c.List, 0, kCount, in, one.data());
-        ASSERT_GT(oneCount, kCount / 2);
+        ASSERT_GT(oneCount, kCount / 4);
         EXPECT_EQ(AsFindings(wide, wideCount), AsFindings(one, oneCount));
     }
 }
