@@ -5,10 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <optional>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 // What the book check reads from each record, and the reading itself: one
@@ -107,21 +105,9 @@ inline std::uint32_t DateOf(const TEntryRec& e)
     return static_cast<std::uint32_t>(static_cast<std::uint16_t>(e.Year)) << 8 | e.Month;
 }
 
-// Allocates like std::allocator, and leaves new elements of a resize
-// unwritten: the check's columns are written in full before they are read.
-template <class T> struct LeftUnwritten : std::allocator<T> {
-    template <class U> struct rebind {
-        using other = LeftUnwritten<U>;
-    };
-    LeftUnwritten() = default;
-    template <class U> LeftUnwritten(const LeftUnwritten<U>&) noexcept {}
-    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
-    template <class U, class... Args> void construct(U* at, Args&&... args)
-    {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-template <class T> using Column = std::vector<T, LeftUnwritten<T>>;
+// A column of the check, left unwritten when resized: the check's columns
+// are written in full before they are read.
+template <class T> using Column = std::vector<T, DefaultInitAllocator<T>>;
 
 // Where ReadRecords writes what it reads of records 0..count-1, each column
 // from its start.
