@@ -32,9 +32,15 @@ inline std::uint16_t PositionIn(std::uint64_t key)
     return static_cast<std::uint16_t>(key);
 }
 
+class SeriesKeys;
+
+// Gives the keys from first on the numbers of their series, eight at once,
+// or false where the processor lacks the vectors.
+bool NumberSeriesWide(SeriesKeys& keys, std::size_t first);
+
 // The receipts' numbered bills as sort keys (kSeriesShift), their series
 // numbered as first seen: for one list, started once, given each numbered
-// bill in list order, then finished.
+// bill in list order, then finished, when the series are numbered.
 class SeriesKeys final {
   public:
     SeriesKeys() = default;
@@ -52,13 +58,8 @@ class SeriesKeys final {
     {
         m_most = std::max(m_most, n);
         m_packed[m_numbered] = packed;
-        const std::uint64_t series = m_later ? 0 : NumberOf(packed);
-        m_keys[m_numbered++] =
-            series << kSeriesShift | static_cast<std::uint64_t>(n) << kPositionBits | position;
+        m_keys[m_numbered++] = static_cast<std::uint64_t>(n) << kPositionBits | position;
     }
-    // While later, Add leaves the series of its keys to be numbered with
-    // the wide reading's (in list order, as first seen).
-    void NumberLater(bool later) { m_later = later; }
     // The number of a series, given it when new.
     std::uint32_t NumberOf(std::uint64_t packed)
     {
@@ -70,7 +71,23 @@ class SeriesKeys final {
             slot = Insert(packed, slot);
         return m_numbers[slot];
     }
-    void Finish() { m_keys.resize(m_numbered); }
+    // Numbers the series of the keys added since, in list order: a look in
+    // the table as each is added would wait on all the reading before.
+    void Finish()
+    {
+        if (NumberSeriesWide(*this, m_seriesDone))
+            m_seriesDone = m_numbered;
+        else
+            NumberEach();
+        m_keys.resize(m_numbered);
+    }
+    // The same one key at a time.
+    void NumberEach()
+    {
+        for (; m_seriesDone < m_numbered; ++m_seriesDone)
+            m_keys[m_seriesDone] |= static_cast<std::uint64_t>(NumberOf(m_packed[m_seriesDone]))
+                                    << kSeriesShift;
+    }
 
     Column<std::uint64_t>& Keys() { return m_keys; }
     std::int32_t Most() const { return m_most; }
@@ -88,8 +105,7 @@ class SeriesKeys final {
     const std::uint64_t* SeriesAt() const { return m_series.data(); }
     const std::uint32_t* NumbersAt() const { return m_numbers.data(); }
     // Keys the wide reading adds itself, at End, with the largest number,
-    // and their series at PackedEnd. Their series are numbered later
-    // (NumberSeries), together.
+    // and their series at PackedEnd.
     std::uint64_t* End() { return m_keys.data() + m_numbered; }
     std::uint64_t* PackedEnd() { return m_packed.data() + m_numbered; }
     std::uint64_t* Keys(std::size_t from) { return m_keys.data() + from; }
@@ -142,7 +158,7 @@ class SeriesKeys final {
     Column<std::uint64_t> m_packed; // each key's series, packed
     std::size_t m_numbered = 0;
     std::int32_t m_most = 0;
-    bool m_later = false;
+    std::size_t m_seriesDone = 0; // the keys whose series are numbered
 };
 
 } // namespace vrk::bookcheck

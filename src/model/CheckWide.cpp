@@ -241,8 +241,7 @@ VRK_WIDE void SendEight(const Bills& b, std::size_t k, BillSink& sink, __m512i& 
         numbered = n.Numbered;
         if (numbered != 0) {
             SeriesKeys& keys = *sink.Numbered;
-            // The series are numbered after the reading (NumberSeries): a
-            // look in the table here would wait on all the reading before.
+            // The series are numbered when the keys are finished.
             StoreKept(keys.PackedEnd(), numbered, n.Series);
             keys.Added(StoreKept(keys.End(), numbered,
                                  _mm512_or_si512(_mm512_slli_epi64(n.Number, kPositionBits), positions)),
@@ -298,9 +297,6 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
                           BillSink& sink)
 {
     __m512i most = _mm512_setzero_si512();
-    const std::size_t numberedBefore = sink.Numbered != nullptr ? sink.Numbered->Numbered() : 0;
-    if (sink.Numbered != nullptr)
-        sink.Numbered->NumberLater(true);
     const __m512i strides =
         _mm512_mullo_epi64(_mm512_setr_epi64(0, 1, 2, 3, 4, 5, 6, 7), Set(sizeof(TEntryRec)));
     const char* const base = reinterpret_cast<const char*>(entries);
@@ -337,11 +333,8 @@ VRK_WIDE void ReadAllWide(const TEntryRec* entries, std::size_t count, const Rec
         tailDiffer |= out.Date[k] ^ out.Date[0];
     }
     sink.OneDate = _mm512_test_epi64_mask(differ, differ) == 0 && tailDiffer == 0;
-    if (sink.Numbered != nullptr) {
+    if (sink.Numbered != nullptr)
         sink.Numbered->Added(0, static_cast<std::int32_t>(_mm512_reduce_max_epi64(most)));
-        sink.Numbered->NumberLater(false);
-        NumberSeries(*sink.Numbered, numberedBefore);
-    }
 }
 
 // Marks eight hashes at once, as MarkOne does one: their bitmap words
@@ -535,6 +528,14 @@ bool MarkSeenWide(const std::uint64_t* hashes, std::size_t count, int shift, std
     if (!WideAvailable())
         return false;
     kept = MarkAllWide(hashes, count, shift, seen, later);
+    return true;
+}
+
+bool NumberSeriesWide(SeriesKeys& keys, std::size_t first)
+{
+    if (!WideAvailable())
+        return false;
+    NumberSeries(keys, first);
     return true;
 }
 

@@ -123,6 +123,7 @@ TEST(CheckRecord, EightAtOnceReadsAsOneAtATime)
         EXPECT_EQ(wide.Date, one.Date);
         EXPECT_EQ(wide.Vat, one.Vat);
         EXPECT_EQ(wide.Sent(), one.Sent());
+        one.Numbered.NumberEach(); // the series too, one key at a time
         EXPECT_EQ(wide.Keys(), one.Keys());
         EXPECT_EQ(wide.Numbered.Most(), one.Numbered.Most());
         EXPECT_EQ(wide.Numbered.Series(), one.Numbered.Series());
