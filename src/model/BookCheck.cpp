@@ -317,27 +317,35 @@ void SameNumber(const ListScan& scan, std::uint64_t first, std::uint16_t positio
     out.Set(FindingKind::NumberRepeat, position, head);
 }
 
-// Walks the numbers of one series in rising order (equal numbers in list order).
-// The entries of one number reach it in list order; those with the same bill
-// as an earlier one are duplicates, the others repeats.
+// One step of a walk of a series in rising order (equal numbers in list
+// order): key, reached after first, the first entry of the number before (or
+// of the same number). The entries of one number reach it in list order;
+// those with the same bill as an earlier one are duplicates, the others
+// repeats. Inline, so that a loop keeps first in a register.
+inline void WalkStep(const ListScan& scan, std::uint64_t key, std::uint64_t& first, OtherBills& others,
+                     NumberingFindings& out, int numberBits = kNumberBits)
+{
+    const std::int32_t number = NumberIn(key, numberBits);
+    const std::int32_t last = NumberIn(first, numberBits);
+    if (number == last) [[unlikely]] {
+        SameNumber(scan, first, PositionIn(key), others, out);
+        return;
+    }
+    if (number > last + 1)
+        out.Set(FindingKind::NumberGap, PositionIn(key), PositionIn(first));
+    first = key;
+}
+
+// Walks the numbers of one series in rising order.
 class SeriesWalk final {
   public:
     SeriesWalk() = default;
     explicit SeriesWalk(std::uint64_t first) : m_first(first) {}
     bool Started() const { return m_first != 0; }
     std::int32_t Last() const { return NumberIn(m_first); }
-
     void Next(const ListScan& scan, std::uint64_t key, NumberingFindings& out)
     {
-        const std::int32_t number = NumberIn(key);
-        const std::int32_t last = NumberIn(m_first);
-        if (number == last) {
-            SameNumber(scan, m_first, PositionIn(key), m_others, out);
-            return;
-        }
-        if (number > last + 1)
-            out.Set(FindingKind::NumberGap, PositionIn(key), PositionIn(m_first));
-        m_first = key;
+        WalkStep(scan, key, m_first, m_others, out);
     }
 
   private:
@@ -473,26 +481,17 @@ NumberingFindings ReceiptNumbering(const ListScan& scan, SeriesKeys& numbered,
         RadixSort(keys, BitWidth(static_cast<std::uint64_t>(numbered.Most())), BitWidth(numbered.Series()));
     if (keys.size() == 0)
         return out;
-    // Each series in the order of its numbers, as SeriesWalk walks one;
-    // the entry reached kept where the loop can keep it, in a register.
+    // Each series in the order of its numbers, the entry reached kept in a
+    // register rather than in a walk object.
     const int seriesShift = kPositionBits + numberBits;
     std::uint64_t first = keys[0];
     OtherBills others;
     for (std::size_t k = 1; k < keys.size(); ++k) {
         const std::uint64_t key = keys[k];
-        if (((key ^ first) >> seriesShift) != 0) {
+        if (((key ^ first) >> seriesShift) != 0)
             first = key; // the next series
-            continue;
-        }
-        const std::int32_t number = NumberIn(key, numberBits);
-        const std::int32_t last = NumberIn(first, numberBits);
-        if (number == last) [[unlikely]] {
-            SameNumber(scan, first, PositionIn(key), others, out);
-            continue;
-        }
-        if (number > last + 1)
-            out.Set(FindingKind::NumberGap, PositionIn(key), PositionIn(first));
-        first = key;
+        else
+            WalkStep(scan, key, first, others, out, numberBits);
     }
     return out;
 }
