@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <system_error>
 #include <type_traits>
 #include <utility>
 
@@ -57,6 +59,13 @@ class MonthCounts final {
         const int month = static_cast<int>(date & 0xFF);
         if (month >= 1 && month <= 12)
             Add(static_cast<std::int16_t>(date >> 8), month, static_cast<std::uint32_t>(count));
+    }
+    void Add(const MonthCounts& other)
+    {
+        for (const YearCounts& y : other.m_years)
+            for (int m = 1; m <= 12; ++m)
+                if (y.Months[m] != 0)
+                    Add(y.Year, m, y.Months[m]);
     }
     void Add(int year, int month, std::uint32_t count = 1)
     {
@@ -524,40 +533,81 @@ bool OutsideMonths(const std::vector<BookMonth>& months, std::uint32_t date)
     });
 }
 
-// A list's findings from its scan, in the order of the entries, each entry's
-// in the order of their kinds. Each possible finding is written and kept only
-// when found, so that no branch waits on what an entry holds.
-void CheckList(TEntryKind kind, ListScan& scan, SeriesKeys* numbered, const std::vector<BookMonth>& months,
-               std::vector<Finding>& out)
-{
-    const std::uint16_t count = scan.Count();
-    if (count == 0)
-        return;
-    const bool receipts = numbered != nullptr;
-    std::vector<std::uint16_t> same;
-    scan.SameBills(same);
-    const NumberingFindings numbering =
-        receipts ? ReceiptNumbering(scan, *numbered, same) : NumberingFindings(0, nullptr);
-    const std::optional<MonthMask> mask = MaskOf(months);
-    // Months of several years are tested one date at a time.
-    std::vector<std::uint8_t> outside;
-    if (!mask) {
-        outside.resize(count);
-        for (std::size_t k = 0; k < count; ++k)
-            outside[k] = OutsideMonths(months, scan.Dates()[k]);
+// One list's check in three steps: its scan (counting its dates by month
+// when the document's months are to be counted), its search of bills (and
+// the receipts' numbering), and its findings written, which need the
+// document's months. Not moved: the numbering points into same.
+class ListCheck final {
+  public:
+    ListCheck(const TVrkObj& doc, TEntryKind kind)
+        : m_kind(kind), m_count(doc.Count(kind)), m_entries(m_count ? doc.Entry(kind, 1) : nullptr)
+    {
+        if (kind == ekRcp)
+            m_numbered.emplace();
     }
-    const EntryFindings found{same.data() + 1,
-                              receipts ? numbering.At() + 1 : nullptr,
-                              outside.empty() ? nullptr : outside.data(),
-                              scan.Dates(),
-                              mask.value_or(MonthMask{}),
-                              scan.Vats()};
-    const auto written = std::make_unique_for_overwrite<std::uint64_t[]>(FindingsRoom(count));
-    const std::size_t n = WriteFindings(kind, count, found, written.get());
-    const std::size_t begin = out.size();
-    out.resize(begin + n);
-    std::memcpy(static_cast<void*>(out.data() + begin), written.get(), n * sizeof(Finding));
-}
+    ListCheck(const ListCheck&) = delete;
+    ListCheck& operator=(const ListCheck&) = delete;
+
+    void Scan(bool countMonths)
+    {
+        m_scan.Scan(m_entries, m_count, countMonths ? &m_months : nullptr,
+                    m_numbered ? &*m_numbered : nullptr);
+    }
+    const MonthCounts& Months() const { return m_months; }
+
+    void Search()
+    {
+        if (m_count == 0)
+            return;
+        m_scan.SameBills(m_same);
+        if (m_numbered)
+            m_numbering = ReceiptNumbering(m_scan, *m_numbered, m_same);
+    }
+
+    // In the order of the entries, each entry's in the order of their kinds.
+    // Each possible finding is written and kept only when found, so that no
+    // branch waits on what an entry holds.
+    void Write(const std::vector<BookMonth>& months)
+    {
+        if (m_count == 0)
+            return;
+        const std::optional<MonthMask> mask = MaskOf(months);
+        // Months of several years are tested one date at a time.
+        std::vector<std::uint8_t> outside;
+        if (!mask) {
+            outside.resize(m_count);
+            for (std::size_t k = 0; k < m_count; ++k)
+                outside[k] = OutsideMonths(months, m_scan.Dates()[k]);
+        }
+        const EntryFindings found{m_same.data() + 1,
+                                  m_numbered ? m_numbering.At() + 1 : nullptr,
+                                  outside.empty() ? nullptr : outside.data(),
+                                  m_scan.Dates(),
+                                  mask.value_or(MonthMask{}),
+                                  m_scan.Vats()};
+        m_written = std::make_unique_for_overwrite<std::uint64_t[]>(FindingsRoom(m_count));
+        m_found = WriteFindings(m_kind, m_count, found, m_written.get());
+    }
+    void AppendTo(std::vector<Finding>& out) const
+    {
+        const std::size_t begin = out.size();
+        out.resize(begin + m_found);
+        if (m_found != 0)
+            std::memcpy(static_cast<void*>(out.data() + begin), m_written.get(), m_found * sizeof(Finding));
+    }
+
+  private:
+    TEntryKind m_kind;
+    std::uint16_t m_count;
+    const TEntryRec* m_entries;
+    ListScan m_scan;
+    MonthCounts m_months;
+    std::optional<SeriesKeys> m_numbered; // the receipts' numbered bills
+    std::vector<std::uint16_t> m_same;
+    NumberingFindings m_numbering{0, nullptr};
+    std::unique_ptr<std::uint64_t[]> m_written;
+    std::size_t m_found = 0;
+};
 
 // Who a party is: its tax number when given, else its name.
 std::string PartyKey(const TaxParty& party)
@@ -683,6 +733,79 @@ std::vector<BookMonth> HeaderMonths(const TVrkObj& doc)
     return months;
 }
 
+// Both lists have enough entries that checking the payments on a second
+// thread gains more than starting it costs (some 60 microseconds).
+bool TwoAtOnce(const TVrkObj& doc)
+{
+    constexpr std::uint16_t kEnough = 16384;
+    return doc.CountRcp() >= kEnough && doc.CountPmt() >= kEnough;
+}
+
+// The document's months, when the header names none: those most entries
+// fall in, counted in both lists' scans.
+std::vector<BookMonth> MostMonths(const ListCheck& receipts, const ListCheck& payments)
+{
+    MonthCounts counts = receipts.Months();
+    counts.Add(payments.Months());
+    return counts.Most();
+}
+
+void CheckOneAfterOther(ListCheck& receipts, ListCheck& payments, std::vector<BookMonth>& months)
+{
+    const bool countMonths = months.empty();
+    receipts.Scan(countMonths);
+    payments.Scan(countMonths);
+    if (countMonths)
+        months = MostMonths(receipts, payments);
+    for (ListCheck* list : {&receipts, &payments}) {
+        list->Search();
+        list->Write(months);
+    }
+}
+
+// The payments checked on a thread of their own while this one checks the
+// receipts. The two meet once: both lists' dates are counted before the
+// document's months are known, and those months are needed to write the
+// findings. False, with nothing done, when no thread can be started.
+bool CheckBothAtOnce(ListCheck& receipts, ListCheck& payments, std::vector<BookMonth>& months)
+{
+    const bool countMonths = months.empty();
+    // What the payments' thread uses is declared before paymentsDone, which
+    // waits for the thread as it is destroyed. monthsKnown is declared after:
+    // on an exception here it is broken first, which ends the thread.
+    std::promise<void> paymentsScanned;
+    std::future<void> paymentsScannedFuture = paymentsScanned.get_future();
+    std::future<void> monthsKnownFuture;
+    std::future<void> paymentsDone;
+    std::promise<void> monthsKnown;
+    monthsKnownFuture = monthsKnown.get_future();
+    try {
+        paymentsDone = std::async(std::launch::async, [&] {
+            try {
+                payments.Scan(countMonths);
+            } catch (...) {
+                paymentsScanned.set_exception(std::current_exception());
+                throw;
+            }
+            paymentsScanned.set_value();
+            payments.Search();
+            monthsKnownFuture.get();
+            payments.Write(months);
+        });
+    } catch (const std::system_error&) {
+        return false;
+    }
+    receipts.Scan(countMonths);
+    paymentsScannedFuture.get();
+    if (countMonths)
+        months = MostMonths(receipts, payments);
+    monthsKnown.set_value();
+    receipts.Search();
+    receipts.Write(months);
+    paymentsDone.get();
+    return true;
+}
+
 } // namespace
 
 std::string_view ThaiMonthName(int month)
@@ -708,26 +831,24 @@ std::vector<BookMonth> DocumentMonths(const TVrkObj& doc)
 
 std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax)
 {
+    return CheckBook(doc, tax, TwoAtOnce(doc));
+}
+
+std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax, bool twoAtOnce)
+{
+    std::vector<BookMonth> months = HeaderMonths(doc);
+    ListCheck receipts(doc, ekRcp);
+    ListCheck payments(doc, ekPmt);
+    if (!twoAtOnce || !CheckBothAtOnce(receipts, payments, months))
+        CheckOneAfterOther(receipts, payments, months);
+
     std::vector<Finding> findings;
     findings.reserve(std::size_t{doc.CountRcp()} + doc.CountPmt() + 1);
     if (tax != nullptr && tax->Shop && !tax->Shop->Tin.empty() && !CheckTaxNumber(tax->Shop->Tin).Ok())
         findings.push_back(Finding{FindingKind::BadTin, ekRcp, 0});
-    // Both lists are scanned before either is checked: the document's months,
-    // when the header names none, are counted in the same pass.
-    std::vector<BookMonth> months = HeaderMonths(doc);
-    MonthCounts counts;
-    std::array<ListScan, 2> scans;
-    SeriesKeys numbered;
-    for (const TEntryKind kind : {ekRcp, ekPmt}) {
-        const std::uint16_t count = doc.Count(kind);
-        scans[kind].Scan(count ? doc.Entry(kind, 1) : nullptr, count, months.empty() ? &counts : nullptr,
-                         kind == ekRcp ? &numbered : nullptr);
-    }
-    if (months.empty())
-        months = counts.Most();
     for (const TEntryKind kind : {ekRcp, ekPmt}) {
         const auto begin = static_cast<std::ptrdiff_t>(findings.size());
-        CheckList(kind, scans[kind], kind == ekRcp ? &numbered : nullptr, months, findings);
+        (kind == ekRcp ? receipts : payments).AppendTo(findings);
         if (tax == nullptr)
             continue;
         const auto middle = static_cast<std::ptrdiff_t>(findings.size());

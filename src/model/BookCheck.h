@@ -52,6 +52,9 @@ std::vector<BookMonth> DocumentMonths(const TVrkObj& doc);
 // once, as SameBill, also where it repeats a number of the shop's own sales
 // numbering or an invoice number of the same party.
 std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax = nullptr);
+// The same, with the payments checked on a second thread or not: CheckBook
+// takes one for a book large enough to gain by it.
+std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax, bool twoAtOnce);
 
 // One line of Thai for a finding: "รายรับ ลำดับที่ 12: ...". The tax details
 // the check was given name the party and the number of the tax findings.

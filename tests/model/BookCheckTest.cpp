@@ -267,6 +267,53 @@ TEST(BookCheck, SortedNumberingOfManySeriesFindsEachGap)
     }
 }
 
+// A large book is checked on two threads, the payments on their own: the
+// findings are those of one thread. The payments outnumber the receipts in
+// another month, so the document's month comes from both lists' dates.
+TEST(BookCheck, TwoThreadsFindWhatOneFinds)
+{
+    TVrkObj doc;
+    std::mt19937 random(7);
+    for (int n = 0; n < 20000; ++n) {
+        // Numbers out of order with a few gaps and repeats; a VAT off now and then.
+        const int number = static_cast<int>(random() % 24000);
+        const std::string bill = (n % 3 ? "R-" : "C") + std::to_string(number);
+        doc.AddRcp(Separate(1 + n % 28, bill.c_str(), 10000, n % 97 ? S(700) : S(701)));
+    }
+    for (int n = 0; n < 30000; ++n) {
+        const std::string bill = std::to_string(random() % 1000000);
+        doc.AddPmt(MakeEntry(1 + n % 28, 2, 2567, bill, "ซื้อของ", S(5000), n % 89 ? S(0) : S(1), S(5000),
+                             Currency::FromUnits(7), true));
+    }
+    TaxDetails tax;
+    tax.Fit(doc);
+    tax.Lists[ekPmt][29999] = Detail("ร้านป้าแดง", "");
+    tax.Lists[ekRcp][5] = Detail("บริษัท ข้าวดี จำกัด", "3101700012342");
+
+    struct Case {
+        const char* header;
+        const TaxDetails* tax;
+        std::size_t outside; // entries dated outside the document's month
+    } cases[] = {
+        {"", nullptr, 20000},
+        {"", &tax, 20000},
+        {"มีนาคม 2567", nullptr, 30000},
+    };
+    for (const Case& c : cases) {
+        doc.SetHeaderCenter(c.header);
+        const std::vector<Finding> two = CheckBook(doc, c.tax, true);
+        EXPECT_EQ(two, CheckBook(doc, c.tax, false)) << c.header;
+        EXPECT_EQ(std::count_if(two.begin(), two.end(),
+                                [](const Finding& f) { return f.Kind == FindingKind::OutsideMonth; }),
+                  c.outside)
+            << c.header;
+        for (const FindingKind kind : {FindingKind::SameBill, FindingKind::NumberGap, FindingKind::VatNotRate,
+                                       FindingKind::IncludedWithVat})
+            EXPECT_TRUE(
+                std::any_of(two.begin(), two.end(), [&](const Finding& f) { return f.Kind == kind; }));
+    }
+}
+
 TEST(BookCheck, VatTooFarToShowInTwoDecimalsShowsFour)
 {
     TVrkObj doc;
