@@ -4,6 +4,7 @@
 #include "model/CheckRecord.h"
 #include "model/CheckSeries.h"
 #include "model/EntryFilter.h"
+#include "model/SecondThread.h"
 #include "model/TaxNumber.h"
 #include "model/Vat.h"
 
@@ -734,7 +735,7 @@ std::vector<BookMonth> HeaderMonths(const TVrkObj& doc)
 }
 
 // Both lists have enough entries that checking the payments on a second
-// thread gains more than starting it costs (some 60 microseconds).
+// thread gains more than handing them over costs.
 bool TwoAtOnce(const TVrkObj& doc)
 {
     constexpr std::uint16_t kEnough = 16384;
@@ -763,24 +764,32 @@ void CheckOneAfterOther(ListCheck& receipts, ListCheck& payments, std::vector<Bo
     }
 }
 
-// The payments checked on a thread of their own while this one checks the
-// receipts. The two meet once: both lists' dates are counted before the
-// document's months are known, and those months are needed to write the
-// findings. False, with nothing done, when no thread can be started.
+// The payments checked on a second thread while this one checks the
+// receipts. The two meet once, before the findings are written: those need
+// the document's months, which may be counted from both lists' dates.
+// False, with nothing done, when no second thread can be had.
 bool CheckBothAtOnce(ListCheck& receipts, ListCheck& payments, std::vector<BookMonth>& months)
 {
     const bool countMonths = months.empty();
-    // What the payments' thread uses is declared before paymentsDone, which
-    // waits for the thread as it is destroyed. monthsKnown is declared after:
-    // on an exception here it is broken first, which ends the thread.
     std::promise<void> paymentsScanned;
     std::future<void> paymentsScannedFuture = paymentsScanned.get_future();
     std::future<void> monthsKnownFuture;
     std::future<void> paymentsDone;
+    // However this function is left, it waits for the second thread, which
+    // uses what is declared above. monthsKnown is declared after: on an
+    // exception here it is broken first, which ends the second thread's work.
+    struct Wait {
+        std::future<void>& done;
+        ~Wait()
+        {
+            if (done.valid())
+                done.wait();
+        }
+    } waitForPayments{paymentsDone};
     std::promise<void> monthsKnown;
     monthsKnownFuture = monthsKnown.get_future();
     try {
-        paymentsDone = std::async(std::launch::async, [&] {
+        paymentsDone = SecondThread::Start([&] {
             try {
                 payments.Scan(countMonths);
             } catch (...) {
@@ -793,14 +802,16 @@ bool CheckBothAtOnce(ListCheck& receipts, ListCheck& payments, std::vector<BookM
             payments.Write(months);
         });
     } catch (const std::system_error&) {
-        return false;
+        return false; // no thread could be started
     }
+    if (!paymentsDone.valid())
+        return false;
     receipts.Scan(countMonths);
+    receipts.Search();
     paymentsScannedFuture.get();
     if (countMonths)
         months = MostMonths(receipts, payments);
     monthsKnown.set_value();
-    receipts.Search();
     receipts.Write(months);
     paymentsDone.get();
     return true;
