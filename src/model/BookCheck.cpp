@@ -751,32 +751,52 @@ std::vector<BookMonth> MostMonths(const ListCheck& receipts, const ListCheck& pa
     return counts.Most();
 }
 
-void CheckOneAfterOther(ListCheck& receipts, ListCheck& payments, std::vector<BookMonth>& months)
+// The months the findings are written with: those given (named in the
+// header), or else those most entries of both lists fall in.
+std::vector<BookMonth> WrittenMonths(const std::vector<BookMonth>& given, const ListCheck& receipts,
+                                     const ListCheck& payments)
 {
-    const bool countMonths = months.empty();
+    return given.empty() ? MostMonths(receipts, payments) : given;
+}
+
+void CheckOneAfterOther(ListCheck& receipts, ListCheck& payments, const std::vector<BookMonth>& given)
+{
+    const bool countMonths = given.empty();
     receipts.Scan(countMonths);
     payments.Scan(countMonths);
-    if (countMonths)
-        months = MostMonths(receipts, payments);
+    const std::vector<BookMonth> months = WrittenMonths(given, receipts, payments);
     for (ListCheck* list : {&receipts, &payments}) {
         list->Search();
         list->Write(months);
     }
 }
 
-// The payments checked on a second thread while this one checks the
-// receipts. The two meet once, before the findings are written: those need
-// the document's months, which may be counted from both lists' dates.
-// False, with nothing done, when no second thread can be had.
-bool CheckBothAtOnce(ListCheck& receipts, ListCheck& payments, std::vector<BookMonth>& months)
+// Runs work, then tells done; or tells done what work threw, and throws it.
+template <class Work> void Tell(std::promise<void>& done, Work work)
 {
-    const bool countMonths = months.empty();
+    try {
+        work();
+    } catch (...) {
+        done.set_exception(std::current_exception());
+        throw;
+    }
+    done.set_value();
+}
+
+// The payments checked on a second thread while this one checks the
+// receipts. Each thread writes its list's findings once both lists are
+// scanned: the findings need the document's months, which may be counted
+// from both lists' dates. False, with nothing done, when no second thread
+// can be had.
+bool CheckBothAtOnce(ListCheck& receipts, ListCheck& payments, const std::vector<BookMonth>& given)
+{
+    const bool countMonths = given.empty();
     std::promise<void> paymentsScanned;
     std::future<void> paymentsScannedFuture = paymentsScanned.get_future();
-    std::future<void> monthsKnownFuture;
+    std::future<void> receiptsScannedFuture;
     std::future<void> paymentsDone;
     // However this function is left, it waits for the second thread, which
-    // uses what is declared above. monthsKnown is declared after: on an
+    // uses what is declared above. receiptsScanned is declared after: on an
     // exception here it is broken first, which ends the second thread's work.
     struct Wait {
         std::future<void>& done;
@@ -786,33 +806,24 @@ bool CheckBothAtOnce(ListCheck& receipts, ListCheck& payments, std::vector<BookM
                 done.wait();
         }
     } waitForPayments{paymentsDone};
-    std::promise<void> monthsKnown;
-    monthsKnownFuture = monthsKnown.get_future();
+    std::promise<void> receiptsScanned;
+    receiptsScannedFuture = receiptsScanned.get_future();
     try {
         paymentsDone = SecondThread::Start([&] {
-            try {
-                payments.Scan(countMonths);
-            } catch (...) {
-                paymentsScanned.set_exception(std::current_exception());
-                throw;
-            }
-            paymentsScanned.set_value();
+            Tell(paymentsScanned, [&] { payments.Scan(countMonths); });
             payments.Search();
-            monthsKnownFuture.get();
-            payments.Write(months);
+            receiptsScannedFuture.get();
+            payments.Write(WrittenMonths(given, receipts, payments));
         });
     } catch (const std::system_error&) {
         return false; // no thread could be started
     }
     if (!paymentsDone.valid())
         return false;
-    receipts.Scan(countMonths);
+    Tell(receiptsScanned, [&] { receipts.Scan(countMonths); });
     receipts.Search();
     paymentsScannedFuture.get();
-    if (countMonths)
-        months = MostMonths(receipts, payments);
-    monthsKnown.set_value();
-    receipts.Write(months);
+    receipts.Write(WrittenMonths(given, receipts, payments));
     paymentsDone.get();
     return true;
 }
@@ -847,7 +858,7 @@ std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax)
 
 std::vector<Finding> CheckBook(const TVrkObj& doc, const TaxDetails* tax, bool twoAtOnce)
 {
-    std::vector<BookMonth> months = HeaderMonths(doc);
+    const std::vector<BookMonth> months = HeaderMonths(doc);
     ListCheck receipts(doc, ekRcp);
     ListCheck payments(doc, ekPmt);
     if (!twoAtOnce || !CheckBothAtOnce(receipts, payments, months))
