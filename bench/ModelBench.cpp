@@ -235,14 +235,24 @@ BENCHMARK(BM_FilterAmountMax)->Unit(benchmark::kMicrosecond);
 
 // The check of the same document (its bills nearly all distinct, their
 // numbers out of order, so the receipts' numbering is sorted): at most
-// 10 × BM_CalcTotalsMax.
+// 10 × BM_CalcTotalsMax. The check gives the payments a second thread: its
+// time is wall time, its CPU time that of both threads.
 void BM_CheckMax(benchmark::State& state)
 {
     const TVrkObj doc = MakeMaxDocument();
     for (auto _ : state)
         benchmark::DoNotOptimize(CheckBook(doc));
 }
-BENCHMARK(BM_CheckMax)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CheckMax)->Unit(benchmark::kMicrosecond)->UseRealTime()->MeasureProcessCPUTime();
+
+// The same on one thread, as a processor with one core would run it.
+void BM_CheckMaxOneThread(benchmark::State& state)
+{
+    const TVrkObj doc = MakeMaxDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CheckBook(doc, nullptr, false));
+}
+BENCHMARK(BM_CheckMaxOneThread)->Unit(benchmark::kMicrosecond);
 
 // The receipts of the largest document, alone in a document of their own.
 TVrkObj MaxReceipts()
