@@ -16,15 +16,6 @@ class Worker final {
     Worker() : m_process(::getpid()), m_thread([this] { Loop(); }) {}
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
-    ~Worker()
-    {
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_one();
-        m_thread.join();
-    }
 
     std::future<void> Start(std::function<void()> work)
     {
@@ -42,15 +33,13 @@ class Worker final {
     }
 
   private:
-    void Loop()
+    [[noreturn]] void Loop()
     {
         for (;;) {
             std::packaged_task<void()> task;
             {
                 std::unique_lock lock(m_mutex);
-                m_wake.wait(lock, [this] { return m_stop || !m_tasks.empty(); });
-                if (m_tasks.empty())
-                    return; // stopped, every task run
+                m_wake.wait(lock, [this] { return !m_tasks.empty(); });
                 task = std::move(m_tasks.front());
                 m_tasks.pop_front();
             }
@@ -62,7 +51,6 @@ class Worker final {
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::packaged_task<void()>> m_tasks;
-    bool m_stop = false;
     std::thread m_thread; // last: started once the rest is ready
 };
 
@@ -70,8 +58,11 @@ class Worker final {
 
 std::future<void> SecondThread::Start(std::function<void()> work)
 {
-    static Worker worker;
-    return worker.Start(std::move(work));
+    // Never destroyed: at exit the thread waits for work and ends with the
+    // process. Destroying it would wait on the thread, which a child made
+    // by fork (which has this object but not the thread) would do forever.
+    static Worker* const worker = new Worker;
+    return worker->Start(std::move(work));
 }
 
 } // namespace vrk

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 #include <unistd.h>
@@ -34,13 +35,15 @@ TEST(SecondThread, RunsWorkInTurnOffThisThreadAndCarriesWhatItThrew)
 }
 
 // A child made by fork has no second thread: it is told so rather than
-// left waiting for work that never runs.
+// left waiting for work that never runs, and leaves by exit without
+// waiting for that thread.
 TEST(SecondThread, AForkedChildDoesTheWorkItself)
 {
     SecondThread::Start([] {}).get(); // the thread started in this process
     const int code = testing_model::InChild([] {
-        ::alarm(20); // a wait for the work would end the child
-        return SecondThread::Start([] {}).valid() ? 1 : 0;
+        ::alarm(20); // a wait would end the child
+        std::exit(SecondThread::Start([] {}).valid() ? 1 : 0);
+        return 2;
     });
     EXPECT_EQ(code, 0);
 }
