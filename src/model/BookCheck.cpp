@@ -742,21 +742,16 @@ bool TwoAtOnce(const TVrkObj& doc)
     return doc.CountRcp() >= kEnough && doc.CountPmt() >= kEnough;
 }
 
-// The document's months, when the header names none: those most entries
-// fall in, counted in both lists' scans.
-std::vector<BookMonth> MostMonths(const ListCheck& receipts, const ListCheck& payments)
-{
-    MonthCounts counts = receipts.Months();
-    counts.Add(payments.Months());
-    return counts.Most();
-}
-
 // The months the findings are written with: those given (named in the
-// header), or else those most entries of both lists fall in.
+// header), or else those most entries fall in, counted in both lists' scans.
 std::vector<BookMonth> WrittenMonths(const std::vector<BookMonth>& given, const ListCheck& receipts,
                                      const ListCheck& payments)
 {
-    return given.empty() ? MostMonths(receipts, payments) : given;
+    if (!given.empty())
+        return given;
+    MonthCounts counts = receipts.Months();
+    counts.Add(payments.Months());
+    return counts.Most();
 }
 
 void CheckOneAfterOther(ListCheck& receipts, ListCheck& payments, const std::vector<BookMonth>& given)
